@@ -1,0 +1,64 @@
+#include "platform/assets.h"
+
+#include <stdexcept>
+
+namespace tk {
+
+SpriteId Assets::addSprite(SpriteDef def) {
+  if (spriteIds_.count(def.name)) throw std::logic_error("sprite defined twice: " + def.name);
+  int id = int(sprites_.size());
+  spriteIds_[def.name] = id;
+  sprites_.push_back(std::move(def));
+  return id;
+}
+FontId Assets::addFont(FontDef def) {
+  if (fontIds_.count(def.name)) throw std::logic_error("font defined twice: " + def.name);
+  int id = int(fonts_.size());
+  fontIds_[def.name] = id;
+  fonts_.push_back(std::move(def));
+  return id;
+}
+SoundId Assets::addSound(SoundDef def) {
+  if (soundIds_.count(def.name)) throw std::logic_error("sound defined twice: " + def.name);
+  int id = int(sounds_.size());
+  soundIds_[def.name] = id;
+  sounds_.push_back(std::move(def));
+  return id;
+}
+
+namespace {
+int lookup(const std::unordered_map<std::string, int>& m, const std::string& name,
+           const char* what) {
+  auto it = m.find(name);
+  if (it == m.end()) throw std::out_of_range(std::string("no ") + what + " named " + name);
+  return it->second;
+}
+}  // namespace
+
+SpriteId Assets::sprite(const std::string& name) const { return lookup(spriteIds_, name, "sprite"); }
+FontId Assets::font(const std::string& name) const { return lookup(fontIds_, name, "font"); }
+SoundId Assets::sound(const std::string& name) const { return lookup(soundIds_, name, "sound"); }
+SpriteId Assets::findSprite(const std::string& name) const {
+  auto it = spriteIds_.find(name);
+  return it == spriteIds_.end() ? kNoSprite : it->second;
+}
+
+Box Assets::localBox(SpriteId id) const {
+  const SpriteDef& d = sprites_.at(id);
+  Box b = d.bbox;
+  if (b.right <= b.left || b.bottom <= b.top) b = Box{0, 0, double(d.w), double(d.h)};
+  return Box{b.left - d.ox, b.top - d.oy, b.right - d.ox, b.bottom - d.oy};
+}
+
+const Image& Assets::image(SpriteId id, int frame) const {
+  const SpriteDef& d = sprites_.at(id);
+  if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
+  int64_t key = (int64_t(id) << 32) | uint32_t(frame);
+  auto it = images_.find(key);
+  if (it != images_.end()) return it->second;
+  Image img(d.w, d.h);
+  if (d.paint) d.paint(img, frame);
+  return images_.emplace(key, std::move(img)).first->second;
+}
+
+}  // namespace tk

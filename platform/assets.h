@@ -1,0 +1,87 @@
+#pragma once
+// The art tables: every sprite, font and sound the game names, with the sizes and origins that
+// contacts and buttons use. The pictures and samples themselves are made on demand (a headless
+// run without shots never paints anything).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace tk {
+
+// An RGBA picture in memory, 4 bytes a pixel, row after row.
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  Image() = default;
+  Image(int width, int height) : w(width), h(height), rgba(size_t(width) * height * 4, 0) {}
+};
+
+using SpriteId = int;
+inline constexpr SpriteId kNoSprite = -1;
+
+struct SpriteDef {
+  std::string name;
+  int w = 1, h = 1;        // size of one frame
+  double ox = 0, oy = 0;   // origin inside the frame
+  int frames = 1;
+  Box bbox{};              // contact box relative to the frame's top left; empty means the whole frame
+  std::function<void(Image&, int frame)> paint;  // fills one frame (already sized w x h)
+};
+
+using FontId = int;
+inline constexpr FontId kNoFont = -1;
+
+struct FontDef {
+  std::string name;
+  std::string file;  // a DejaVu file name, found in the font folder
+  int size = 32;     // in display units of the 1920x1080 layout
+};
+
+using SoundId = int;
+inline constexpr SoundId kNoSound = -1;
+
+struct SoundDef {
+  std::string name;
+  bool song = false;  // songs loop and are stopped and started as the background music
+  std::function<std::vector<int16_t>()> synth;  // mono, 44100 Hz
+};
+
+inline constexpr int kSampleRate = 44100;
+
+class Assets {
+ public:
+  SpriteId addSprite(SpriteDef def);
+  FontId addFont(FontDef def);
+  SoundId addSound(SoundDef def);
+
+  // Lookups by the game's names; an unknown name is a programming error and throws.
+  SpriteId sprite(const std::string& name) const;
+  FontId font(const std::string& name) const;
+  SoundId sound(const std::string& name) const;
+  SpriteId findSprite(const std::string& name) const;  // kNoSprite when absent
+
+  const SpriteDef& spriteDef(SpriteId id) const { return sprites_.at(id); }
+  const FontDef& fontDef(FontId id) const { return fonts_.at(id); }
+  const SoundDef& soundDef(SoundId id) const { return sounds_.at(id); }
+  int spriteCount() const { return int(sprites_.size()); }
+  int fontCount() const { return int(fonts_.size()); }
+  int soundCount() const { return int(sounds_.size()); }
+
+  // The contact box of a sprite frame relative to the origin, unscaled.
+  Box localBox(SpriteId id) const;
+  // Paints one frame (cached per sprite and frame).
+  const Image& image(SpriteId id, int frame) const;
+
+ private:
+  std::vector<SpriteDef> sprites_;
+  std::vector<FontDef> fonts_;
+  std::vector<SoundDef> sounds_;
+  std::unordered_map<std::string, int> spriteIds_, fontIds_, soundIds_;
+  mutable std::unordered_map<int64_t, Image> images_;
+};
+
+}  // namespace tk

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/assets.h"
+
+namespace tk {
+
+// Sound as the game uses it: each sound is played, looped, paused and stopped by its id.
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  virtual void play(SoundId s, bool loop = false) = 0;
+  virtual void stop(SoundId s) = 0;
+  virtual void pause(SoundId s) = 0;
+  virtual void resume(SoundId s) = 0;
+  virtual bool isPlaying(SoundId s) const = 0;  // playing and not paused
+  // Pauses every playing sound and remembers which; resumeAll resumes exactly those.
+  virtual void pauseAll() = 0;
+  virtual void resumeAll() = 0;
+  virtual void stopAll() = 0;
+};
+
+}  // namespace tk

@@ -1,0 +1,17 @@
+#pragma once
+// SHA-1 and Base64 on OpenSSL.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+// The SHA-1 digest of the bytes as 40 lower-case hexadecimal digits.
+std::string sha1Hex(const std::string& bytes);
+// RFC 4648 Base64, standard alphabet, with padding.
+std::string base64Encode(const std::string& bytes);
+// Decodes standard Base64 (padding optional); nothing when the text is not valid Base64.
+std::optional<std::string> base64Decode(const std::string& text);
+
+}  // namespace tk

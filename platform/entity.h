@@ -1,0 +1,146 @@
+#pragma once
+// The base of every entity kind. Handlers are virtual with empty defaults; a kind overrides the
+// ones its rules name.
+#include <array>
+
+#include "platform/assets.h"
+#include "platform/async.h"
+#include "platform/path.h"
+#include "platform/types.h"
+
+namespace tk {
+
+class Game;
+
+// A kind and its family chain (a shot kind's parent is the shot family, and so on).
+struct KindInfo {
+  const char* name;
+  const KindInfo* parent;
+};
+
+// Declares a kind: its name string kName, its KindInfo and its family.
+#define TK_KIND(Name, Base)                                                           \
+ public:                                                                              \
+  static constexpr const char* kName = #Name;                                         \
+  static const ::tk::KindInfo& kindInfo() {                                           \
+    static const ::tk::KindInfo info{#Name, &Base::kindInfo()};                       \
+    return info;                                                                      \
+  }                                                                                   \
+  const ::tk::KindInfo& kind() const override { return kindInfo(); }                  \
+                                                                                      \
+ private:
+
+inline constexpr int kAlarms = 12;
+
+class Entity {
+ public:
+  static constexpr const char* kName = "entity";
+  static const KindInfo& kindInfo() {
+    static const KindInfo info{"entity", nullptr};
+    return info;
+  }
+  virtual const KindInfo& kind() const { return kindInfo(); }
+  const char* kindName() const { return kind().name; }
+
+  Entity() = default;
+  Entity(const Entity&) = delete;
+  Entity& operator=(const Entity&) = delete;
+  virtual ~Entity() = default;
+
+  bool isKind(const KindInfo& k) const {
+    for (const KindInfo* p = &kind(); p; p = p->parent)
+      if (p == &k) return true;
+    return false;
+  }
+  template <class T>
+  bool is() const {
+    return isKind(T::kindInfo());
+  }
+
+  // --- handlers -------------------------------------------------------------------------
+  virtual void onCreate() {}
+  virtual void onDestroy() {}
+  virtual void onStep() {}
+  virtual void onEndStep() {}
+  virtual void onAlarm(int /*index*/) {}
+  virtual void onPress() {}    // the finger went down on this entity
+  virtual void onHeld() {}     // every frame the finger is down on this entity
+  virtual void onRelease() {}  // the finger came up on this entity
+  virtual void onTap() {}      // a tap on this entity (the one tap rule of the input)
+  virtual void onGlobalPress() {}
+  virtual void onGlobalRelease() {}
+  // Contacts: the runtime calls onContact for every touching pair where listensTo is true.
+  // Kinds that have contact handlers set `touches` so that the broad phase considers them.
+  virtual bool listensTo(const Entity& /*other*/) const { return false; }
+  virtual void onContact(Entity& /*other*/) {}
+  virtual void onLeaveRoom() {}  // its box went wholly outside the room
+  virtual void onRoomEnd() {}
+  virtual void onDraw() { drawSelf(); }
+  virtual void onAsync(const AsyncEvent& /*event*/) {}
+  virtual void onKeyRelease(int /*code*/) {}
+
+  // --- state ----------------------------------------------------------------------------
+  int id() const { return id_; }
+  Game& game() const { return *game_; }
+  bool alive() const { return alive_; }
+  bool active() const { return active_; }
+
+  double x = 0, y = 0;
+  double xstart = 0, ystart = 0;
+  int depth = 0;
+  SpriteId sprite = kNoSprite;
+  SpriteId mask = kNoSprite;  // contact shape; the sprite when kNoSprite
+  double frame = 0;
+  double frameSpeed = 0;  // frames advanced per frame; pictures here mostly hold still
+  double xscale = 1, yscale = 1;
+  double alpha = 1;
+  double angle = 0;
+  Color blend = kWhite;
+  bool visible = true;
+  bool touches = false;  // has contact handlers
+  bool solid = false;    // an obstacle that stepToward goes around
+
+  double speed = 0;
+  double direction = 0;
+  double friction = 0;
+  std::array<int, kAlarms> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+  // --- helpers --------------------------------------------------------------------------
+  void destroy();
+  void drawSelf();
+  bool hasShape() const { return (mask != kNoSprite ? mask : sprite) != kNoSprite; }
+  // The contact box: the shape's box times the scale around the origin (a point without shape).
+  Box box() const;
+  bool containsPoint(double px, double py) const { return hasShape() && box().contains(px, py); }
+  void setSpeedDirection(double s, double dir) {
+    speed = s;
+    direction = dir;
+  }
+  // Straight toward (tx, ty) by at most step; exactly onto the point when it is nearer.
+  void stepToward(double tx, double ty, double step);
+  // The same, going around solid entities in the way.
+  void stepTowardAvoiding(double tx, double ty, double step);
+  double distanceToBox(const Entity& other) const;
+
+  // Paths: follow a path at speed units a frame. Relative paths start at the entity's place.
+  void pathStart(const Path* path, double speed, PathEnd end, bool absolute);
+  void pathEnd() { path_ = nullptr; }
+  bool onPath() const { return path_ != nullptr; }
+  double pathPosition() const { return pathPos_; }
+
+ private:
+  friend class Game;
+  void advancePath();
+
+  Game* game_ = nullptr;
+  int id_ = 0;
+  bool alive_ = true;
+  bool active_ = true;
+  bool outside_ = false;
+
+  const Path* path_ = nullptr;
+  double pathPos_ = 0, pathSpeed_ = 0, pathOx_ = 0, pathOy_ = 0;
+  PathEnd pathEndAction_ = PathEnd::Stop;
+};
+
+}  // namespace tk

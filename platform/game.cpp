@@ -1,0 +1,407 @@
+#include "platform/game.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/ads.h"
+#include "platform/canvas.h"
+
+namespace tk {
+
+Game::Game(const Assets& assets, Settings settings, Backends backends, uint64_t seed)
+    : assets_(assets), settings_(std::move(settings)), backends_(backends), random_(seed) {}
+
+Game::~Game() = default;
+
+void Game::addRoom(Room room) {
+  std::string name = room.name;
+  rooms_[name] = std::move(room);
+}
+
+std::vector<std::string> Game::roomNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, room] : rooms_) names.push_back(name);
+  return names;
+}
+
+void Game::start(const std::string& room) {
+  enterRoom(room);
+  settleRoomChange();
+}
+
+void Game::goTo(const std::string& room) {
+  if (!rooms_.count(room)) fatal("no room named " + room);
+  pendingRoom_ = room;
+}
+
+void Game::restartRoom() { pendingRoom_ = room_->name; }
+
+void Game::enterRoom(const std::string& name) {
+  auto it = rooms_.find(name);
+  if (it == rooms_.end()) fatal("no room named " + name);
+  room_ = &it->second;
+  viewX_ = viewY_ = 0;
+  if (room_->place) room_->place(*this);
+}
+
+bool Game::settleRoomChange() {
+  bool changed = false;
+  for (int guard = 0; pendingRoom_ && guard < 64; ++guard) {
+    std::string next = *pendingRoom_;
+    pendingRoom_.reset();
+    changed = true;
+    size_t n = entities_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Entity* e = entities_[i].get();
+      if (e->alive_ && e->active_) e->onRoomEnd();
+    }
+    pendingRoom_.reset();  // a room-end handler cannot redirect a change already under way
+    entities_.clear();
+    particleSystems_.clear();
+    input_.pressedOn.clear();
+    enterRoom(next);
+  }
+  return changed;
+}
+
+void Game::adopt(std::unique_ptr<Entity> e, double x, double y, int depth) {
+  e->game_ = this;
+  e->id_ = nextId_++;
+  e->x = e->xstart = x;
+  e->y = e->ystart = y;
+  e->depth = depth;
+  entities_.push_back(std::move(e));
+}
+
+Entity* Game::find(int id) const {
+  for (const auto& e : entities_)
+    if (e->id_ == id && e->alive_) return e.get();
+  return nullptr;
+}
+
+Entity* Game::firstByName(const std::string& kindName) const {
+  for (const auto& e : entities_)
+    if (e->alive_ && e->active_ && kindName == e->kindName()) return e.get();
+  return nullptr;
+}
+
+bool Game::anyAt(double x, double y, const Entity* except) const {
+  for (const auto& e : entities_)
+    if (e.get() != except && e->alive_ && e->active_ && e->containsPoint(x, y)) return true;
+  return false;
+}
+
+void Game::deactivateAllExcept(std::initializer_list<const Entity*> keep) {
+  for (auto& e : entities_)
+    if (std::find(keep.begin(), keep.end(), e.get()) == keep.end()) e->active_ = false;
+}
+
+void Game::activateAll() {
+  for (auto& e : entities_) e->active_ = true;
+}
+
+int Game::createParticleSystem(int depth) {
+  int id = nextParticleSystem_++;
+  particleSystems_[id] = std::make_unique<ParticleSystem>(depth);
+  return id;
+}
+void Game::destroyParticleSystem(int id) { particleSystems_.erase(id); }
+ParticleSystem* Game::particleSystem(int id) {
+  auto it = particleSystems_.find(id);
+  return it == particleSystems_.end() ? nullptr : it->second.get();
+}
+
+void Game::post(AsyncEvent event) {
+  std::lock_guard lock(asyncMutex_);
+  asyncQueue_.push_back(std::move(event));
+}
+
+Canvas& Game::canvas() {
+  if (!drawing_ || !backends_.canvas) fatal("drawing outside the draw handler");
+  return *backends_.canvas;
+}
+
+void Game::error(const std::string& message) {
+  errors_.push_back(message);
+  std::fprintf(stderr, "tronkel: %s\n", message.c_str());
+}
+
+void Game::fatal(const std::string& message) {
+  errors_.push_back(message);
+  throw FatalError(message);
+}
+
+// --- the frame --------------------------------------------------------------------------
+
+void Game::frame() {
+  ++frameNumber_;
+  if (backends_.ads) backends_.ads->tick();
+  deliverAsync();
+  input_.beginFrame(viewX_, viewY_);
+  bool skipped = runAlarms() || runTouch() || deliverKeys() || runEach(&Entity::onStep);
+  if (!skipped) {
+    runMotion();
+    skipped = settleRoomChange() || runContacts() || runEach(&Entity::onEndStep);
+  }
+  draw();
+  compact();
+}
+
+bool Game::deliverAsync() {
+  std::vector<AsyncEvent> events;
+  {
+    std::lock_guard lock(asyncMutex_);
+    events.swap(asyncQueue_);
+  }
+  bool changed = false;
+  for (const AsyncEvent& ev : events) {
+    size_t n = entities_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Entity* e = entities_[i].get();
+      if (!e->alive_ || !e->active_) continue;
+      e->onAsync(ev);
+      if (changePending()) {
+        settleRoomChange();
+        changed = true;
+        break;
+      }
+    }
+  }
+  return changed;
+}
+
+bool Game::runAlarms() {
+  size_t n = entities_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entity* e = entities_[i].get();
+    for (int a = 0; a < kAlarms; ++a) {
+      if (!e->alive_ || !e->active_) break;
+      if (e->alarm[a] <= 0) continue;
+      if (--e->alarm[a] > 0) continue;
+      e->alarm[a] = -1;
+      e->onAlarm(a);
+      if (changePending()) return settleRoomChange();
+    }
+  }
+  return false;
+}
+
+bool Game::runTouch() {
+  Input& in = input_;
+  double px = in.x(), py = in.y();
+  if (in.pressed()) {
+    in.pressFrame = frameNumber_;
+    in.pressedOn.clear();
+    for (const auto& e : entities_)
+      if (e->alive_ && e->active_ && e->containsPoint(px, py)) in.pressedOn.push_back(e->id_);
+  }
+  bool tapTime = in.released() && frameNumber_ - in.pressFrame <= kTapFrames &&
+                 in.maxMove < kTapMove;
+  auto pass = [&](bool when, auto&& call) {
+    if (!when) return false;
+    size_t n = entities_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Entity* e = entities_[i].get();
+      if (!e->alive_ || !e->active_) continue;
+      if (!call(*e)) continue;
+      if (changePending()) return settleRoomChange();
+    }
+    return false;
+  };
+  auto onEntity = [&](void (Entity::*h)()) {
+    return [&, h](Entity& e) {
+      if (!e.containsPoint(px, py)) return false;
+      (e.*h)();
+      return true;
+    };
+  };
+  if (pass(in.pressed(), onEntity(&Entity::onPress))) return true;
+  if (pass(in.down(), onEntity(&Entity::onHeld))) return true;
+  if (pass(in.released(), onEntity(&Entity::onRelease))) return true;
+  if (pass(tapTime, [&](Entity& e) {
+        if (!e.containsPoint(px, py)) return false;
+        if (std::find(in.pressedOn.begin(), in.pressedOn.end(), e.id_) == in.pressedOn.end())
+          return false;
+        e.onTap();
+        return true;
+      }))
+    return true;
+  if (pass(in.pressed(), [](Entity& e) {
+        e.onGlobalPress();
+        return true;
+      }))
+    return true;
+  if (pass(in.released(), [](Entity& e) {
+        e.onGlobalRelease();
+        return true;
+      }))
+    return true;
+  return false;
+}
+
+bool Game::deliverKeys() {
+  for (int code : input_.keysReleased()) {
+    size_t n = entities_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Entity* e = entities_[i].get();
+      if (!e->alive_ || !e->active_) continue;
+      e->onKeyRelease(code);
+      if (changePending()) return settleRoomChange();
+    }
+  }
+  return false;
+}
+
+bool Game::runEach(void (Entity::*handler)()) {
+  size_t n = entities_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entity* e = entities_[i].get();
+    if (!e->alive_ || !e->active_) continue;
+    (e->*handler)();
+    if (changePending()) return settleRoomChange();
+  }
+  return false;
+}
+
+void Game::runMotion() {
+  const double w = room_->width, h = room_->height;
+  size_t n = entities_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entity* e = entities_[i].get();
+    if (!e->alive_ || !e->active_) continue;
+    if (e->frameSpeed != 0 && e->sprite != kNoSprite) {
+      int frames = assets_.spriteDef(e->sprite).frames;
+      e->frame += e->frameSpeed;
+      if (frames > 0 && (e->frame >= frames || e->frame < 0))
+        e->frame -= frames * std::floor(e->frame / frames);
+    }
+    if (e->path_) {
+      e->advancePath();
+    } else if (e->speed != 0) {
+      e->x += lengthdirX(e->speed, e->direction);
+      e->y += lengthdirY(e->speed, e->direction);
+    }
+    if (e->friction != 0 && e->speed != 0)
+      e->speed = e->speed > 0 ? std::max(0.0, e->speed - e->friction)
+                              : std::min(0.0, e->speed + e->friction);
+    Box b = e->box();
+    bool outside = b.right < 0 || b.left > w || b.bottom < 0 || b.top > h;
+    if (outside && !e->outside_) {
+      e->outside_ = true;
+      e->onLeaveRoom();
+      if (changePending()) return;  // settled by the caller
+    } else if (!outside) {
+      e->outside_ = false;
+    }
+  }
+  for (auto& [id, ps] : particleSystems_) ps->update();
+}
+
+bool Game::runContacts() {
+  struct Item {
+    Box box;
+    size_t index;
+  };
+  std::vector<Item> items;
+  items.reserve(entities_.size());
+  for (size_t i = 0; i < entities_.size(); ++i) {
+    Entity* e = entities_[i].get();
+    if (e->alive_ && e->active_ && e->hasShape()) items.push_back({e->box(), i});
+  }
+  // Sweep along x: only boxes whose x ranges meet are compared.
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.box.left != b.box.left ? a.box.left < b.box.left : a.index < b.index;
+  });
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Entity* a = entities_[items[i].index].get();
+    for (size_t j = i + 1; j < items.size() && items[j].box.left <= items[i].box.right; ++j) {
+      const Entity* b = entities_[items[j].index].get();
+      if (!a->touches && !b->touches) continue;
+      if (!items[i].box.overlaps(items[j].box)) continue;
+      pairs.emplace_back(std::min(items[i].index, items[j].index),
+                         std::max(items[i].index, items[j].index));
+    }
+  }
+  // Handlers run in creation order, whatever order the sweep found the pairs in.
+  std::sort(pairs.begin(), pairs.end());
+  for (auto [ia, ib] : pairs) {
+    Entity* a = entities_[ia].get();
+    Entity* b = entities_[ib].get();
+    if (!a->alive_ || !b->alive_ || !a->active_ || !b->active_) continue;
+    bool la = a->touches && a->listensTo(*b);
+    bool lb = b->touches && b->listensTo(*a);
+    // Both sides of a contact run, even when the first side destroyed its own entity.
+    if (la) {
+      a->onContact(*b);
+      if (changePending()) return settleRoomChange();
+    }
+    if (lb && b->alive_ && b->active_) {
+      b->onContact(*a);
+      if (changePending()) return settleRoomChange();
+    }
+  }
+  return false;
+}
+
+void Game::draw() {
+  if (!backends_.canvas) return;
+  struct Item {
+    int depth;
+    size_t order;
+    Entity* entity;
+    ParticleSystem* particles;
+  };
+  std::vector<Item> items;
+  items.reserve(entities_.size() + particleSystems_.size());
+  for (size_t i = 0; i < entities_.size(); ++i) {
+    Entity* e = entities_[i].get();
+    if (e->alive_ && e->active_ && e->visible) items.push_back({e->depth, i, e, nullptr});
+  }
+  for (auto& [id, ps] : particleSystems_)
+    items.push_back({ps->depth(), entities_.size() + size_t(id), nullptr, ps.get()});
+  // Higher depth first, so lower depths end on top.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
+  Canvas& c = *backends_.canvas;
+  c.beginFrame(viewX_, viewY_);
+  drawing_ = true;
+  for (const Item& it : items) {
+    if (it.entity) {
+      if (it.entity->alive_) it.entity->onDraw();
+    } else {
+      it.particles->draw(c);
+    }
+  }
+  drawing_ = false;
+  c.endFrame();
+}
+
+void Game::compact() {
+  std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return !e->alive_; });
+}
+
+void Game::dump(nlohmann::json& out) const {
+  out["frame"] = frameNumber_;
+  out["room"] = room_ ? room_->name : std::string();
+  nlohmann::json globals = nlohmann::json::object();
+  if (globals_) globals_->toJson(globals);
+  out["globals"] = globals;
+  nlohmann::json counts = nlohmann::json::object();
+  nlohmann::json instances = nlohmann::json::array();
+  for (const auto& e : entities_) {
+    if (!e->alive_) continue;
+    counts[e->kindName()] = counts.value(e->kindName(), 0) + 1;
+    instances.push_back({{"kind", e->kindName()},
+                         {"x", e->x},
+                         {"y", e->y},
+                         {"depth", e->depth},
+                         {"active", e->active_}});
+  }
+  out["entities"] = counts;
+  out["instances"] = instances;
+}
+
+}  // namespace tk

@@ -1,0 +1,56 @@
+#pragma once
+// The finger and the keys. Backends push events in display units at any time; the game applies
+// them at the start of each frame, one change of the finger (down or up) a frame, so a press and
+// a lift that arrive together still give a frame with the finger down.
+#include <deque>
+#include <vector>
+
+namespace tk {
+
+// The tap rule: down and up on the same entity within this many frames, moving less than this.
+inline constexpr int kTapFrames = 30;
+inline constexpr double kTapMove = 20.0;
+
+// Key code of the phone's Back key (Backspace and Escape on a desktop).
+inline constexpr int kKeyBack = 8;
+
+class Input {
+ public:
+  // From backends, display units.
+  void fingerDown(double x, double y);
+  void fingerMove(double x, double y);
+  void fingerUp();
+  void keyRelease(int code);
+
+  // Applied by the game at the start of a frame; viewX/viewY turn display into room units.
+  void beginFrame(double viewX, double viewY);
+
+  bool down() const { return down_; }
+  bool pressed() const { return pressed_; }    // went down this frame
+  bool released() const { return released_; }  // came up this frame
+  // The finger's point in room units (the last point while the finger is up).
+  double x() const { return dispX_ + viewX_; }
+  double y() const { return dispY_ + viewY_; }
+  double displayX() const { return dispX_; }
+  double displayY() const { return dispY_; }
+  const std::vector<int>& keysReleased() const { return keys_; }
+
+  // The tap rule's book-keeping, filled by the game.
+  int pressFrame = 0;
+  double pressX = 0, pressY = 0, maxMove = 0;
+  std::vector<int> pressedOn;  // ids of the entities under the press point
+
+ private:
+  enum class Kind { Down, Move, Up, Key };
+  struct Event {
+    Kind kind;
+    double x = 0, y = 0;
+    int code = 0;
+  };
+  std::deque<Event> queue_;
+  bool down_ = false, pressed_ = false, released_ = false;
+  double dispX_ = 0, dispY_ = 0, viewX_ = 0, viewY_ = 0;
+  std::vector<int> keys_;
+};
+
+}  // namespace tk

@@ -1,0 +1,90 @@
+#include "platform/settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace tk {
+
+Settings Settings::defaults() {
+  Settings s;
+  s.cipher_key = TRONKEL_DEFAULT_CIPHER_KEY;
+  s.server_url = TRONKEL_DEFAULT_SERVER_URL;
+  s.server_secret = TRONKEL_DEFAULT_SERVER_SECRET;
+  s.ad_app_id = TRONKEL_DEFAULT_AD_APP_ID;
+  s.ad_interstitial_id = TRONKEL_DEFAULT_AD_INTERSTITIAL_ID;
+  s.ad_rewarded_id = TRONKEL_DEFAULT_AD_REWARDED_ID;
+  s.ad_rewarded_run_id = TRONKEL_DEFAULT_AD_REWARDED_RUN_ID;
+  s.store_url = TRONKEL_DEFAULT_STORE_URL;
+  s.instagram_url = TRONKEL_DEFAULT_INSTAGRAM_URL;
+  s.twitter_url = TRONKEL_DEFAULT_TWITTER_URL;
+  s.facebook_url = TRONKEL_DEFAULT_FACEBOOK_URL;
+  s.youtube_url = TRONKEL_DEFAULT_YOUTUBE_URL;
+  s.web_url = TRONKEL_DEFAULT_WEB_URL;
+  return s;
+}
+
+bool Settings::loadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read settings file " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (!loadJson(ss.str(), error)) {
+    error = "settings file " + path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+bool Settings::loadJson(const std::string& text, std::string& error) {
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = "not a JSON object";
+    return false;
+  }
+  std::map<std::string, std::string*> fields = {
+      {"cipher_key", &cipher_key},         {"server_url", &server_url},
+      {"server_secret", &server_secret},   {"server_ca_file", &server_ca_file},
+      {"ad_app_id", &ad_app_id},           {"ad_interstitial_id", &ad_interstitial_id},
+      {"ad_rewarded_id", &ad_rewarded_id}, {"ad_rewarded_run_id", &ad_rewarded_run_id},
+      {"store_url", &store_url},           {"instagram_url", &instagram_url},
+      {"twitter_url", &twitter_url},       {"facebook_url", &facebook_url},
+      {"youtube_url", &youtube_url},       {"web_url", &web_url},
+  };
+  for (auto& [key, value] : j.items()) {
+    if (key == "installed_apps") {
+      if (!value.is_object()) {
+        error = "installed_apps must be an object of package ids to true or false";
+        return false;
+      }
+      for (auto& [pkg, yes] : value.items()) {
+        if (!yes.is_boolean()) {
+          error = "installed_apps." + pkg + " must be true or false";
+          return false;
+        }
+        installed_apps[pkg] = yes.get<bool>();
+      }
+      continue;
+    }
+    auto it = fields.find(key);
+    if (it == fields.end()) {
+      error = "unknown key " + key;
+      return false;
+    }
+    if (!value.is_string()) {
+      error = key + " must be a text";
+      return false;
+    }
+    *it->second = value.get<std::string>();
+  }
+  if (cipher_key.size() != 28) {
+    error = "cipher_key must have 28 characters";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tk

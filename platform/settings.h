@@ -1,0 +1,33 @@
+#pragma once
+// Build settings: compiled-in defaults that a JSON settings file may override. None of them is
+// ever shown, printed or logged.
+#include <map>
+#include <string>
+
+namespace tk {
+
+struct Settings {
+  std::string cipher_key;
+  std::string server_url;
+  std::string server_secret;
+  std::string server_ca_file;
+  std::string ad_app_id;
+  std::string ad_interstitial_id;
+  std::string ad_rewarded_id;
+  std::string ad_rewarded_run_id;
+  std::string store_url;
+  std::string instagram_url;
+  std::string twitter_url;
+  std::string facebook_url;
+  std::string youtube_url;
+  std::string web_url;
+  // Headless and desktop stand-ins: which share apps count as installed (package id -> yes).
+  std::map<std::string, bool> installed_apps;
+
+  static Settings defaults();
+  // Reads overrides from a JSON object file. Returns false with a one-line reason in error.
+  bool loadFile(const std::string& path, std::string& error);
+  bool loadJson(const std::string& text, std::string& error);
+};
+
+}  // namespace tk
