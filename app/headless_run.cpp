@@ -1,1 +1,176 @@
-// filled below
+// The headless command: the same game without a window or sound, driven by an input script.
+#include <sys/utsname.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "app/runs.h"
+#include "app/session.h"
+#include "platform/canvas.h"
+#include "platform/headless/script.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/shot.h"
+
+namespace tronkel {
+
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "tronkel: %s\n", message.c_str());
+  return 2;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+std::string stateJson(Session& s) {
+  nlohmann::json j;
+  s.game().dump(j);
+  j["messages"] = s.dialogs().messages();
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A fresh folder for a run that was given none; removed when the run ends.
+struct ScratchDir {
+  std::filesystem::path path;
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
+}  // namespace
+
+void fillSystemInfo(tk::SystemInfo& info) {
+  info.osType = 6;  // a desktop Linux
+  info.deviceType = 0;
+  if (const char* lang = std::getenv("LANG"); lang && std::strlen(lang) >= 2) {
+    std::string l = lang;
+    info.language = l.substr(0, 2);
+    if (l.size() >= 5 && l[2] == '_') info.region = l.substr(3, 2);
+  }
+  utsname u{};
+  if (uname(&u) == 0) info.osVersion = u.release;
+  info.displayWidth = tk::kDisplayWidth;
+  info.build = TRONKEL_VERSION;
+}
+
+int runHeadless(const Options& o) {
+  SessionOptions so;
+  if (o.seed) so.seed = *o.seed;
+  std::string error;
+  if (!o.settingsFile.empty() && !so.settings.loadFile(o.settingsFile, error)) return fail(error);
+
+  std::vector<tk::ScriptEvent> script;
+  if (!o.inputFile.empty()) {
+    std::string text;
+    if (!readFile(o.inputFile, text)) return fail("cannot read input script " + o.inputFile);
+    if (!tk::parseScript(text, script, error)) return fail(o.inputFile + ": " + error);
+  }
+
+  ScratchDir scratch;
+  if (o.dataDir.empty()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tronkel-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return fail("cannot make a temporary data folder");
+    scratch.path = so.dataDir = tmpl;
+  } else {
+    so.dataDir = o.dataDir;
+  }
+  {
+    tk::FileStorage probe(so.dataDir);
+    if (!probe.prepare(error)) return fail(error);
+  }
+
+  Session s(so);
+  tk::Game& g = s.game();
+  fillSystemInfo(g.system());
+  if (!o.logFile.empty() && !g.log().openFile(o.logFile))
+    return fail("cannot write log file " + o.logFile);
+
+  std::unique_ptr<tk::sdl::ShotRenderer> shots;
+  if (!o.shots.empty()) {
+    if (!s.fonts()) return fail("--shot needs the DejaVu fonts (fonts-dejavu-core)");
+    shots = std::make_unique<tk::sdl::ShotRenderer>(gameAssets(), *s.fonts());
+  }
+
+  auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
+  auto next = std::chrono::steady_clock::now();
+  size_t ev = 0;
+  try {
+    s.start();
+    for (int f = 1; f <= o.frames; ++f) {
+      for (; ev < script.size() && script[ev].frame == f; ++ev) {
+        const tk::ScriptEvent& e = script[ev];
+        auto where = [&] {
+          return o.inputFile + ": script line " + std::to_string(e.line) + " at frame " +
+                 std::to_string(f);
+        };
+        tk::Input& in = g.input();
+        switch (e.kind) {
+          case tk::ScriptEvent::Down: in.fingerDown(e.x, e.y); break;
+          case tk::ScriptEvent::Move: in.fingerMove(e.x, e.y); break;
+          case tk::ScriptEvent::Up: in.fingerUp(); break;
+          case tk::ScriptEvent::DownOn: {
+            tk::Entity* target = g.firstByName(e.text);
+            if (!target) return fail(where() + ": no live " + e.text);
+            tk::Box b = target->box();
+            in.fingerDown(b.centreX() - g.viewX(), b.centreY() - g.viewY());
+            break;
+          }
+          case tk::ScriptEvent::Key: in.keyRelease(e.code); break;
+          case tk::ScriptEvent::Dialog:
+            if (!s.dialogs().confirm(e.text)) return fail(where() + ": no dialog is open");
+            break;
+          case tk::ScriptEvent::DialogCancel:
+            if (!s.dialogs().cancel()) return fail(where() + ": no dialog is open");
+            break;
+          case tk::ScriptEvent::AdsReady: s.ads().setFill(true); break;
+          case tk::ScriptEvent::AdsNone: s.ads().setFill(false); break;
+          case tk::ScriptEvent::VideoWatch: s.ads().setWatch(true); break;
+          case tk::ScriptEvent::VideoClose: s.ads().setWatch(false); break;
+          case tk::ScriptEvent::Dump:
+            std::printf("%s\n", stateJson(s).c_str());
+            std::fflush(stdout);
+            break;
+        }
+      }
+      const Shot* shot = nullptr;
+      for (const auto& sh : o.shots)
+        if (sh.frame == f) shot = &sh;
+      if (shot) g.backends().canvas = &shots->canvas();
+      g.frame();
+      if (shot) {
+        g.backends().canvas = &s.canvas();
+        if (!shots->savePng(shot->file, error)) return fail(error);
+      }
+      if (o.realtime) {
+        next += frameTime;
+        std::this_thread::sleep_until(next);
+      }
+    }
+  } catch (const tk::FatalError& e) {
+    std::fprintf(stderr, "tronkel: fatal error: %s\n", e.what());
+    return 1;
+  }
+  if (!o.stateFile.empty()) {
+    std::ofstream out(o.stateFile, std::ios::binary);
+    out << stateJson(s) << "\n";
+    if (!out) return fail("cannot write state file " + o.stateFile);
+  }
+  return 0;
+}
+
+}  // namespace tronkel

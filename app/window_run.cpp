@@ -1,1 +1,82 @@
-// filled below
+// The game in a window: the mouse or a touch screen is the finger, Backspace and Escape the
+// phone's Back key. The logic runs at a fixed 60 frames a second whatever the display's rate.
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "app/runs.h"
+#include "app/session.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/window.h"
+
+namespace tronkel {
+
+int runWindow(const Options& o) {
+  SessionOptions so;
+  so.seed = o.seed ? *o.seed : std::random_device{}();
+  std::string error;
+  if (!o.settingsFile.empty() && !so.settings.loadFile(o.settingsFile, error)) {
+    std::fprintf(stderr, "tronkel: %s\n", error.c_str());
+    return 2;
+  }
+  so.dataDir = o.dataDir.empty() ? tk::FileStorage::defaultDir() : o.dataDir;
+  {
+    tk::FileStorage probe(so.dataDir);
+    if (!probe.prepare(error)) {
+      std::fprintf(stderr, "tronkel: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  tk::sdl::WindowOptions wo;
+  wo.fullscreen = o.fullscreen;
+  auto window = tk::sdl::Window::open(wo, error);
+  if (!window) {
+    std::fprintf(stderr, "tronkel: no display to open a window on (%s); try --headless\n",
+                 error.c_str());
+    return 1;
+  }
+
+  Session s(so);
+  tk::Game& g = s.game();
+  fillSystemInfo(g.system());
+  if (!o.logFile.empty() && !g.log().openFile(o.logFile)) {
+    std::fprintf(stderr, "tronkel: cannot write log file %s\n", o.logFile.c_str());
+    return 2;
+  }
+  g.backends().canvas = &window->canvas();
+  auto audio = tk::sdl::MixerAudio::open(gameAssets(), error);
+  if (audio)
+    g.backends().audio = audio.get();
+  else
+    std::fprintf(stderr, "tronkel: no sound (%s); playing on without it\n", error.c_str());
+
+  using clock = std::chrono::steady_clock;
+  const auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
+  try {
+    s.start();
+    auto next = clock::now();
+    while (window->pump(g.input())) {
+      auto now = clock::now();
+      int ran = 0;
+      while (now >= next && ran < 4) {
+        g.frame();
+        next += frameTime;
+        ++ran;
+      }
+      if (now >= next) next = now + frameTime;  // far behind (a stall): do not race to catch up
+      if (ran) window->present();
+      std::this_thread::sleep_until(std::min(next, clock::now() + frameTime));
+    }
+  } catch (const tk::FatalError& e) {
+    std::fprintf(stderr, "tronkel: fatal error: %s\n", e.what());
+    return 1;
+  }
+  // The game must let go of the window's canvas and the mixer before they close.
+  g.backends().canvas = &s.canvas();
+  g.backends().audio = &s.audio();
+  return 0;
+}
+
+}  // namespace tronkel

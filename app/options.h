@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tronkel {
+
+struct Shot {
+  int frame = 0;
+  std::string file;
+};
+
+struct Options {
+  bool help = false, version = false;
+  bool headless = false;
+  bool fullscreen = false;
+  bool realtime = false;
+  int frames = -1;  // headless: how many frames to run
+  std::string dataDir, settingsFile, inputFile, stateFile, logFile;
+  std::optional<uint64_t> seed;
+  std::vector<Shot> shots;
+};
+
+// Parses the command line. Returns false with a one-line message naming the bad option.
+bool parseOptions(int argc, char** argv, Options& o, std::string& error);
+std::string usage();
+
+}  // namespace tronkel

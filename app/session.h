@@ -1,0 +1,66 @@
+#pragma once
+// A game with its backends, put together once for the window, the headless command and the
+// tests alike.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/globals.h"
+#include "platform/assets.h"
+#include "platform/file_storage.h"
+#include "platform/game.h"
+#include "platform/headless/backends.h"
+#include "platform/headless/recording_canvas.h"
+#include "platform/settings.h"
+
+namespace tk::sdl {
+class Fonts;
+}
+
+namespace tronkel {
+
+// Every picture, font and sound, built once per process (painting happens on demand).
+const tk::Assets& gameAssets();
+
+struct SessionOptions {
+  std::string dataDir;  // the save folder
+  tk::Settings settings = tk::Settings::defaults();
+  uint64_t seed = 1;
+  bool sync = true;            // fsync saves (tests turn it off for speed)
+  bool measureFonts = true;    // lay text out with the real fonts when they are there
+};
+
+// The headless set: recording canvas, null audio, files, fake http, scripted dialogs and ads,
+// recorded phone. The window swaps in its real backends before starting.
+class Session {
+ public:
+  explicit Session(SessionOptions options);
+  ~Session();
+
+  tk::Game& game() { return *game_; }
+  Globals& globals() { return tronkel::globals(*game_); }
+  tk::RecordingCanvas& canvas() { return *canvas_; }
+  tk::NullAudio& audio() { return *audio_; }
+  tk::FileStorage& storage() { return *storage_; }
+  tk::FakeHttp& http() { return *http_; }
+  tk::ScriptedDialogs& dialogs() { return *dialogs_; }
+  tk::ScriptedAds& ads() { return *ads_; }
+  tk::RecordedPhone& phone() { return *phone_; }
+  tk::sdl::Fonts* fonts() { return fonts_.get(); }  // nullptr when the fonts are missing
+
+  // Enters the first screen (rm_inicio); frames then run from 1.
+  void start(const std::string& room = "rm_inicio");
+
+ private:
+  std::unique_ptr<tk::sdl::Fonts> fonts_;
+  std::unique_ptr<tk::RecordingCanvas> canvas_;
+  std::unique_ptr<tk::NullAudio> audio_;
+  std::unique_ptr<tk::FileStorage> storage_;
+  std::unique_ptr<tk::FakeHttp> http_;
+  std::unique_ptr<tk::ScriptedDialogs> dialogs_;
+  std::unique_ptr<tk::ScriptedAds> ads_;
+  std::unique_ptr<tk::RecordedPhone> phone_;
+  std::unique_ptr<tk::Game> game_;
+};
+
+}  // namespace tronkel

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/entity.h"
+
+namespace tronkel {
+
+// The one entity of the start-up screen: loads every saved value into the globals, decides the
+// hidden-mode unlock, picks the background song and moves to the menu 60 frames later.
+class inicio_variables : public tk::Entity {
+  TK_KIND(inicio_variables, tk::Entity)
+
+ public:
+  void onCreate() override;
+  void onAlarm(int index) override;
+  void onDraw() override;
+};
+
+// The hidden-mode unlock on the open store: true when characters 2 ... 40 are all owned, in
+// which case "juegooculto" is written 1 and `juegooculto` set. Never clears it.
+bool desbloquear_juego_oculto(tk::Game& g);
+
+}  // namespace tronkel

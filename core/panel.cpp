@@ -1,0 +1,15 @@
+#include "core/panel.h"
+
+#include "platform/canvas.h"
+
+namespace tronkel {
+
+void drawDimming(tk::Game& g) {
+  tk::Canvas& c = g.canvas();
+  c.setColor(tk::kBlack);
+  c.setAlpha(0.5);
+  c.drawRect(g.viewX(), g.viewY(), g.viewX() + tk::kDisplayWidth, g.viewY() + tk::kDisplayHeight);
+  c.setAlpha(1);  // the colour stays black, as any drawer leaves it
+}
+
+}  // namespace tronkel

@@ -1,0 +1,137 @@
+#include "platform/headless/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace tk {
+
+namespace {
+
+bool parseInt(const std::string& s, int& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseNumber(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+}  // namespace
+
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::string line = raw;
+    // A comment runs to the end of the line, except inside a dialog text (names may hold "#").
+    std::istringstream words(line);
+    std::string frameWord, word;
+    if (!(words >> frameWord) || frameWord[0] == '#') continue;
+    auto bad = [&](const std::string& why) {
+      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+      return false;
+    };
+    ScriptEvent ev;
+    ev.line = lineNo;
+    if (!parseInt(frameWord, ev.frame) || ev.frame < 1) return bad("the frame must be 1 or more");
+    if (!(words >> word)) return bad("no event after the frame");
+    if (word == "dialog") {
+      // The rest of the line after one blank, as it is (possibly empty).
+      std::string rest;
+      std::getline(words, rest);
+      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+      ev.kind = ScriptEvent::Dialog;
+      ev.text = rest;
+      out.push_back(ev);
+      continue;
+    }
+    std::vector<std::string> args;
+    for (std::string a; words >> a;) {
+      if (a[0] == '#') break;
+      args.push_back(a);
+    }
+    auto want = [&](size_t n) {
+      return args.size() == n ? true
+                              : bad(word + " takes " + std::to_string(n) + " argument" +
+                                    (n == 1 ? "" : "s"));
+    };
+    auto point = [&](ScriptEvent::Kind k) {
+      if (!want(2)) return false;
+      if (!parseNumber(args[0], ev.x) || !parseNumber(args[1], ev.y))
+        return bad("X and Y must be numbers");
+      ev.kind = k;
+      return true;
+    };
+    if (word == "down" || word == "move") {
+      if (!point(word == "down" ? ScriptEvent::Down : ScriptEvent::Move)) return false;
+      out.push_back(ev);
+    } else if (word == "tap") {
+      if (!point(ScriptEvent::Down)) return false;
+      out.push_back(ev);
+      ev.kind = ScriptEvent::Up;
+      ev.frame += 1;
+      out.push_back(ev);
+    } else if (word == "up") {
+      if (!want(0)) return false;
+      ev.kind = ScriptEvent::Up;
+      out.push_back(ev);
+    } else if (word == "downon" || word == "tapon") {
+      if (!want(1)) return false;
+      ev.kind = ScriptEvent::DownOn;
+      ev.text = args[0];
+      out.push_back(ev);
+      if (word == "tapon") {
+        ev.kind = ScriptEvent::Up;
+        ev.frame += 1;
+        out.push_back(ev);
+      }
+    } else if (word == "key") {
+      if (!want(1)) return false;
+      if (!parseInt(args[0], ev.code) || ev.code < 0) return bad("CODE must be a key code");
+      ev.kind = ScriptEvent::Key;
+      out.push_back(ev);
+    } else if (word == "dialog-cancel") {
+      if (!want(0)) return false;
+      ev.kind = ScriptEvent::DialogCancel;
+      out.push_back(ev);
+    } else if (word == "ads") {
+      if (!want(1)) return false;
+      if (args[0] == "ready")
+        ev.kind = ScriptEvent::AdsReady;
+      else if (args[0] == "none")
+        ev.kind = ScriptEvent::AdsNone;
+      else
+        return bad("ads takes ready or none");
+      out.push_back(ev);
+    } else if (word == "video") {
+      if (!want(1)) return false;
+      if (args[0] == "watch")
+        ev.kind = ScriptEvent::VideoWatch;
+      else if (args[0] == "close")
+        ev.kind = ScriptEvent::VideoClose;
+      else
+        return bad("video takes watch or close");
+      out.push_back(ev);
+    } else if (word == "dump") {
+      if (!want(0)) return false;
+      ev.kind = ScriptEvent::Dump;
+      out.push_back(ev);
+    } else {
+      return bad("unknown event " + word);
+    }
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  return true;
+}
+
+}  // namespace tk

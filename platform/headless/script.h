@@ -1,0 +1,35 @@
+#pragma once
+// The input script of a headless run: one event a line, "FRAME WORD ARGS", "#" starts a comment.
+// The events of frame F apply before frame F runs.
+#include <string>
+#include <vector>
+
+namespace tk {
+
+struct ScriptEvent {
+  enum Kind {
+    Down,
+    Move,
+    Up,
+    DownOn,  // the centre of the first live entity of a kind
+    Key,
+    Dialog,
+    DialogCancel,
+    AdsReady,
+    AdsNone,
+    VideoWatch,
+    VideoClose,
+    Dump
+  } kind = Dump;
+  int frame = 0;
+  int line = 0;       // line of the script, for messages
+  double x = 0, y = 0;
+  int code = 0;
+  std::string text;   // the kind of downon/tapon, the dialog text
+};
+
+// Parses a script. tap and tapon become a press on F and a lift on F + 1. Returns false with a
+// one-line message naming the line when a line is bad.
+bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
+
+}  // namespace tk
