@@ -120,9 +120,15 @@ int runHeadless(const Options& o) {
         };
         tk::Input& in = g.input();
         switch (e.kind) {
-          case tk::ScriptEvent::Down: in.fingerDown(e.x, e.y); break;
-          case tk::ScriptEvent::Move: in.fingerMove(e.x, e.y); break;
-          case tk::ScriptEvent::Up: in.fingerUp(); break;
+          case tk::ScriptEvent::Down:
+            in.fingerDown(e.x, e.y);
+            break;
+          case tk::ScriptEvent::Move:
+            in.fingerMove(e.x, e.y);
+            break;
+          case tk::ScriptEvent::Up:
+            in.fingerUp();
+            break;
           case tk::ScriptEvent::DownOn: {
             tk::Entity* target = g.firstByName(e.text);
             if (!target) return fail(where() + ": no live " + e.text);
@@ -130,17 +136,27 @@ int runHeadless(const Options& o) {
             in.fingerDown(b.centreX() - g.viewX(), b.centreY() - g.viewY());
             break;
           }
-          case tk::ScriptEvent::Key: in.keyRelease(e.code); break;
+          case tk::ScriptEvent::Key:
+            in.keyRelease(e.code);
+            break;
           case tk::ScriptEvent::Dialog:
             if (!s.dialogs().confirm(e.text)) return fail(where() + ": no dialog is open");
             break;
           case tk::ScriptEvent::DialogCancel:
             if (!s.dialogs().cancel()) return fail(where() + ": no dialog is open");
             break;
-          case tk::ScriptEvent::AdsReady: s.ads().setFill(true); break;
-          case tk::ScriptEvent::AdsNone: s.ads().setFill(false); break;
-          case tk::ScriptEvent::VideoWatch: s.ads().setWatch(true); break;
-          case tk::ScriptEvent::VideoClose: s.ads().setWatch(false); break;
+          case tk::ScriptEvent::AdsReady:
+            s.ads().setFill(true);
+            break;
+          case tk::ScriptEvent::AdsNone:
+            s.ads().setFill(false);
+            break;
+          case tk::ScriptEvent::VideoWatch:
+            s.ads().setWatch(true);
+            break;
+          case tk::ScriptEvent::VideoClose:
+            s.ads().setWatch(false);
+            break;
           case tk::ScriptEvent::Dump:
             std::printf("%s\n", stateJson(s).c_str());
             std::fflush(stdout);

@@ -79,8 +79,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       auto colon = v.find(':');
       Shot s;
-      if (colon == std::string::npos || !parseWhole(v.substr(0, colon), s.frame) ||
-          s.frame < 1 || colon + 1 >= v.size()) {
+      if (colon == std::string::npos || !parseWhole(v.substr(0, colon), s.frame) || s.frame < 1 ||
+          colon + 1 >= v.size()) {
         error = "--shot needs FRAME:FILE.png, not " + v;
         return false;
       }
@@ -96,7 +96,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     error = "--headless needs --frames N";
     return false;
   }
-  const char* headlessOnly = o.frames >= 0            ? "--frames"
+  const char* headlessOnly = o.frames >= 0          ? "--frames"
                              : !o.inputFile.empty() ? "--input"
                              : !o.stateFile.empty() ? "--state"
                              : !o.shots.empty()     ? "--shot"

@@ -26,8 +26,8 @@ struct SessionOptions {
   std::string dataDir;  // the save folder
   tk::Settings settings = tk::Settings::defaults();
   uint64_t seed = 1;
-  bool sync = true;            // fsync saves (tests turn it off for speed)
-  bool measureFonts = true;    // lay text out with the real fonts when they are there
+  bool sync = true;          // fsync saves (tests turn it off for speed)
+  bool measureFonts = true;  // lay text out with the real fonts when they are there
 };
 
 // The headless set: recording canvas, null audio, files, fake http, scripted dialogs and ads,

@@ -60,7 +60,11 @@ void BM_Frame500(benchmark::State& state) {
   World w(state.range(0) / 100.0);
   for (auto _ : state) w.game->frame();
 }
-BENCHMARK(BM_Frame500)->Arg(0)->Arg(20)->ArgName("deactivated_percent")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame500)
+    ->Arg(0)
+    ->Arg(20)
+    ->ArgName("deactivated_percent")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

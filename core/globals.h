@@ -38,7 +38,7 @@ struct Globals : tk::GlobalsBase {
   std::array<int, kTotalPersonajes + 1> personaje{};
   int juegooculto = 0;
   int balaactual = 0;
-  std::array<int, 6> bala{};     // bala[n] is balaN, n = 2 ... 5
+  std::array<int, 6> bala{};  // bala[n] is balaN, n = 2 ... 5
   int cancionactual = 0;
   std::array<int, 5> cancion{};  // cancion[n] is cancionN, n = 2 ... 4
   int64_t puntajeMaxTemporada = 0;

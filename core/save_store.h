@@ -28,6 +28,24 @@ void quelm_ini_write_real(tk::Game& g, const std::string& section, const std::st
                           const IniValue& value);
 void quelm_ini_write_string(tk::Game& g, const std::string& section, const std::string& key,
                             const IniValue& value);
+// Plain numbers (an int flag, an int64_t score) as defaults and values: the variant alone would
+// refuse them as narrowing.
+inline double quelm_ini_read_real(tk::Game& g, const std::string& section, const std::string& key,
+                                  double def) {
+  return quelm_ini_read_real(g, section, key, IniValue(def));
+}
+inline std::string quelm_ini_read_string(tk::Game& g, const std::string& section,
+                                         const std::string& key, double def) {
+  return quelm_ini_read_string(g, section, key, IniValue(def));
+}
+inline void quelm_ini_write_real(tk::Game& g, const std::string& section, const std::string& key,
+                                 double value) {
+  quelm_ini_write_real(g, section, key, IniValue(value));
+}
+inline void quelm_ini_write_string(tk::Game& g, const std::string& section, const std::string& key,
+                                   double value) {
+  quelm_ini_write_string(g, section, key, IniValue(value));
+}
 int quelm_ini_key_exists(tk::Game& g, const std::string& section, const std::string& key);
 int quelm_ini_section_exists(tk::Game& g, const std::string& section);
 void quelm_ini_section_delete(tk::Game& g, const std::string& section);
@@ -38,7 +56,8 @@ int openSaveFile(tk::Game& g);
 
 // --- the layer below ----------------------------------------------------------------------
 // A table, or a negative status: -1 unreadable (short, not JSON, not a table), -2 digest wrong.
-std::variant<IniTable, int> quelm_load(tk::Game& g, const std::string& file, const std::string& key);
+std::variant<IniTable, int> quelm_load(tk::Game& g, const std::string& file,
+                                       const std::string& key);
 int quelm_save(tk::Game& g, const std::string& file, const IniTable* table, const std::string& key);
 std::string quelm_device_id(const tk::SystemInfo& info);
 std::vector<uint32_t> rc4(const std::vector<uint32_t>& values, const std::vector<uint32_t>& key);

@@ -35,7 +35,9 @@ int lookup(const std::unordered_map<std::string, int>& m, const std::string& nam
 }
 }  // namespace
 
-SpriteId Assets::sprite(const std::string& name) const { return lookup(spriteIds_, name, "sprite"); }
+SpriteId Assets::sprite(const std::string& name) const {
+  return lookup(spriteIds_, name, "sprite");
+}
 FontId Assets::font(const std::string& name) const { return lookup(fontIds_, name, "font"); }
 SoundId Assets::sound(const std::string& name) const { return lookup(soundIds_, name, "sound"); }
 SpriteId Assets::findSprite(const std::string& name) const {

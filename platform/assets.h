@@ -25,10 +25,10 @@ inline constexpr SpriteId kNoSprite = -1;
 
 struct SpriteDef {
   std::string name;
-  int w = 1, h = 1;        // size of one frame
-  double ox = 0, oy = 0;   // origin inside the frame
+  int w = 1, h = 1;       // size of one frame
+  double ox = 0, oy = 0;  // origin inside the frame
   int frames = 1;
-  Box bbox{};              // contact box relative to the frame's top left; empty means the whole frame
+  Box bbox{};  // contact box relative to the frame's top left; empty means the whole frame
   std::function<void(Image&, int frame)> paint;  // fills one frame (already sized w x h)
 };
 

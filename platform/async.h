@@ -10,12 +10,12 @@ enum class AsyncKind { Http, Dialog, Ads, Phone };
 
 struct AsyncEvent {
   AsyncKind kind = AsyncKind::Http;
-  int id = -1;       // the request handle (http, dialog) or -1
-  int status = 0;    // http: 0 finished, other values failed; dialog: 1 confirmed, 0 cancelled
-  std::string text;  // http reply text, dialog result
-  std::string type;  // ads: "opened", "started", "watched", "closed", "loaded", "load_failed"
-  double amount = 0; // ads: reward amount of "watched"
-  int code = 0;      // ads: error code of "load_failed"
+  int id = -1;        // the request handle (http, dialog) or -1
+  int status = 0;     // http: 0 finished, other values failed; dialog: 1 confirmed, 0 cancelled
+  std::string text;   // http reply text, dialog result
+  std::string type;   // ads: "opened", "started", "watched", "closed", "loaded", "load_failed"
+  double amount = 0;  // ads: reward amount of "watched"
+  int code = 0;       // ads: error code of "load_failed"
 
   static AsyncEvent http(int handle, int status, std::string text) {
     AsyncEvent e;

@@ -64,9 +64,9 @@ class Canvas {
   virtual void drawCircle(double x, double y, double r, bool outline = false) = 0;
   // A bar filled to amount percent, its colour blending from minColor (empty) to maxColor (full).
   // direction: 0 fills from the left, 1 from the right, 2 from the top, 3 from the bottom.
-  virtual void drawHealthBar(double x1, double y1, double x2, double y2, double amount,
-                             Color back, Color minColor, Color maxColor, int direction,
-                             bool showBack, bool showBorder) = 0;
+  virtual void drawHealthBar(double x1, double y1, double x2, double y2, double amount, Color back,
+                             Color minColor, Color maxColor, int direction, bool showBack,
+                             bool showBorder) = 0;
 
   // Text metrics in the current font, in display units.
   virtual double textWidth(const std::string& utf8) = 0;

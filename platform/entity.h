@@ -19,15 +19,15 @@ struct KindInfo {
 };
 
 // Declares a kind: its name string kName, its KindInfo and its family.
-#define TK_KIND(Name, Base)                                                           \
- public:                                                                              \
-  static constexpr const char* kName = #Name;                                         \
-  static const ::tk::KindInfo& kindInfo() {                                           \
-    static const ::tk::KindInfo info{#Name, &Base::kindInfo()};                       \
-    return info;                                                                      \
-  }                                                                                   \
-  const ::tk::KindInfo& kind() const override { return kindInfo(); }                  \
-                                                                                      \
+#define TK_KIND(Name, Base)                                          \
+ public:                                                             \
+  static constexpr const char* kName = #Name;                        \
+  static const ::tk::KindInfo& kindInfo() {                          \
+    static const ::tk::KindInfo info{#Name, &Base::kindInfo()};      \
+    return info;                                                     \
+  }                                                                  \
+  const ::tk::KindInfo& kind() const override { return kindInfo(); } \
+                                                                     \
  private:
 
 inline constexpr int kAlarms = 12;

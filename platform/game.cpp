@@ -196,8 +196,8 @@ bool Game::runTouch() {
     for (const auto& e : entities_)
       if (e->alive_ && e->active_ && e->containsPoint(px, py)) in.pressedOn.push_back(e->id_);
   }
-  bool tapTime = in.released() && frameNumber_ - in.pressFrame <= kTapFrames &&
-                 in.maxMove < kTapMove;
+  bool tapTime =
+      in.released() && frameNumber_ - in.pressFrame <= kTapFrames && in.maxMove < kTapMove;
   auto pass = [&](bool when, auto&& call) {
     if (!when) return false;
     size_t n = entities_.size();

@@ -10,8 +10,13 @@ namespace tk {
 void ParticleSystem::emit(std::shared_ptr<const ParticleType> type, double x, double y, int count,
                           Random& rnd) {
   for (int i = 0; i < count; ++i) {
-    Particle p{type, x, y, rnd.real(type->sizeMin, type->sizeMax), rnd.real(0, 360),
-               int(rnd.range(type->lifeMin, type->lifeMax)), 0};
+    Particle p{type,
+               x,
+               y,
+               rnd.real(type->sizeMin, type->sizeMax),
+               rnd.real(0, 360),
+               int(rnd.range(type->lifeMin, type->lifeMax)),
+               0};
     particles_.push_back(std::move(p));
   }
 }

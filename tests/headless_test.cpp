@@ -1,13 +1,13 @@
 // The headless command itself, run as a player's bug report or an outside check would run it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "tests/support/temp_dir.h"
 
@@ -89,8 +89,7 @@ TEST(HeadlessCommand, BadInputIsOneClearLineAndExitTwo) {
        "script line 2"},
       {"--headless --frames 10 --input " + write(dir, "b.txt", "0 up\n"), "script line 1"},
       {"--headless --frames 10 --input " + write(dir, "c.txt", "5 tap 10\n"), "tap takes 2"},
-      {"--headless --frames 10 --input " + (dir.path() / "missing.txt").string(),
-       "cannot read"},
+      {"--headless --frames 10 --input " + (dir.path() / "missing.txt").string(), "cannot read"},
       {"--headless", "--frames"},
       {"--headless --frames ten", "--frames"},
       {"--bogus", "unknown option --bogus"},
@@ -112,8 +111,8 @@ TEST(HeadlessCommand, TheSameSeedAndScriptGiveTheSameDumps) {
   TempDir dir;
   std::string script = write(dir, "s.txt", "62 tapon enlace_provisional\n70 dump\n90 dump\n");
   auto once = [&](const std::string& sub) {
-    return tronkel("--headless --frames 100 --seed 11 --data-dir " +
-                       (dir.path() / sub).string() + " --input " + script,
+    return tronkel("--headless --frames 100 --seed 11 --data-dir " + (dir.path() / sub).string() +
+                       " --input " + script,
                    dir);
   };
   Run a = once("a"), b = once("b");

@@ -181,10 +181,8 @@ TEST_F(RuntimeTest, TapVersusDragAndHeldTooLong) {
     int holdFrames;
     bool tap;
   } cases[] = {
-      {"still", 500, 1, true},
-      {"small wobble", 519, 5, true},
-      {"drag", 530, 5, false},
-      {"exactly thirty frames", 500, 30, true},
+      {"still", 500, 1, true},           {"small wobble", 519, 5, true},
+      {"drag", 530, 5, false},           {"exactly thirty frames", 500, 30, true},
       {"held too long", 500, 31, false},
   };
   for (const auto& c : cases) {

@@ -159,10 +159,10 @@ TEST_F(StartupTest, EveryScreenIsThereAndAStandInLeadsBackToTheMenu) {
   tap(960, 540);
   frames(1);
   EXPECT_EQ(game().roomName(), "rm_menu");
-  for (const char* room : {"rm_juego", "rm_replay", "rm_recompensa", "rm_info",
-                           "rm_tienda_pesonajes", "rm_tienda_balas", "rm_tienda_canciones",
-                           "rm_JuegoOculto", "rm_perder_juego_oculto", "rm_juegoZorvo",
-                           "rm_replay_juego_zorvo"})
+  for (const char* room :
+       {"rm_juego", "rm_replay", "rm_recompensa", "rm_info", "rm_tienda_pesonajes",
+        "rm_tienda_balas", "rm_tienda_canciones", "rm_JuegoOculto", "rm_perder_juego_oculto",
+        "rm_juegoZorvo", "rm_replay_juego_zorvo"})
     EXPECT_TRUE(game().hasRoom(room)) << room;
 }
 

@@ -106,8 +106,8 @@ class ScriptedAds : public Ads {
   void showRewarded() override;
   void tick() override;
 
-  void setFill(bool ready) { fill_ = ready; }      // "ads ready" / "ads none"
-  void setWatch(bool watch) { watch_ = watch; }    // "video watch" / "video close"
+  void setFill(bool ready) { fill_ = ready; }    // "ads ready" / "ads none"
+  void setWatch(bool watch) { watch_ = watch; }  // "video watch" / "video close"
   bool initialised() const { return initialised_; }
   const std::vector<std::string>& calls() const { return calls_; }
   int interstitialsShown() const { return interstitialsShown_; }
@@ -124,7 +124,8 @@ class ScriptedAds : public Ads {
 
 class RecordedPhone : public Phone {
  public:
-  explicit RecordedPhone(std::map<std::string, bool> installed) : installed_(std::move(installed)) {}
+  explicit RecordedPhone(std::map<std::string, bool> installed)
+      : installed_(std::move(installed)) {}
   bool canShare(const std::string& package, const std::string& mimeType) override;
   void share(const std::string& package, const std::string& text,
              const std::string& chooserTitle) override;

@@ -107,8 +107,7 @@ std::vector<const DrawOp*> RecordingCanvas::texts() const {
 
 const DrawOp* RecordingCanvas::findText(const std::string& text) const {
   for (const auto& op : ops_)
-    if ((op.kind == DrawOp::Text || op.kind == DrawOp::TextOutlined) && op.text == text)
-      return &op;
+    if ((op.kind == DrawOp::Text || op.kind == DrawOp::TextOutlined) && op.text == text) return &op;
   return nullptr;
 }
 

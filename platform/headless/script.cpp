@@ -60,9 +60,9 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
       args.push_back(a);
     }
     auto want = [&](size_t n) {
-      return args.size() == n ? true
-                              : bad(word + " takes " + std::to_string(n) + " argument" +
-                                    (n == 1 ? "" : "s"));
+      return args.size() == n
+                 ? true
+                 : bad(word + " takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
     };
     auto point = [&](ScriptEvent::Kind k) {
       if (!want(2)) return false;

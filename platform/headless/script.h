@@ -22,10 +22,10 @@ struct ScriptEvent {
     Dump
   } kind = Dump;
   int frame = 0;
-  int line = 0;       // line of the script, for messages
+  int line = 0;  // line of the script, for messages
   double x = 0, y = 0;
   int code = 0;
-  std::string text;   // the kind of downon/tapon, the dialog text
+  std::string text;  // the kind of downon/tapon, the dialog text
 };
 
 // Parses a script. tap and tapon become a press on F and a lift on F + 1. Returns false with a

@@ -1,7 +1,7 @@
 #include "tests/support/temp_dir.h"
 
-#include <random>
 #include <unistd.h>
+#include <random>
 
 namespace tronkel::test {
 
