@@ -31,10 +31,10 @@ int runWindow(const Options& o) {
 
   tk::sdl::WindowOptions wo;
   wo.fullscreen = o.fullscreen;
+  wo.assets = &gameAssets();
   auto window = tk::sdl::Window::open(wo, error);
   if (!window) {
-    std::fprintf(stderr, "tronkel: no display to open a window on (%s); try --headless\n",
-                 error.c_str());
+    std::fprintf(stderr, "tronkel: cannot open a window: %s; try --headless\n", error.c_str());
     return 1;
   }
 

@@ -85,10 +85,8 @@ void inicio_variables::onDraw() {
   if (tk::SpriteId s = a.findSprite("spr_titulo"); s != tk::kNoSprite)
     c.drawSprite(s, 0, tk::kDisplayWidth / 2.0, tk::kDisplayHeight / 2.0 - 60);
   c.setColor(tk::kWhite);
-  c.setFont(a.font("ftn_puntaje"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(tk::kDisplayWidth / 2.0, tk::kDisplayHeight / 2.0 - 60, "TRONKEL");
   c.setFont(a.font("ftn_tam_minimo"));
   c.drawText(tk::kDisplayWidth / 2.0, tk::kDisplayHeight - 140, "Cargando...");
 }

@@ -14,15 +14,15 @@
 namespace tronkel::test {
 namespace {
 
-struct Run {
+struct CommandRun {
   int exitCode = -1;
   std::string out, err;
 };
 
-Run tronkel(const std::string& args, const TempDir& dir) {
+CommandRun tronkel(const std::string& args, const TempDir& dir) {
   std::string errFile = (dir.path() / "stderr.txt").string();
   std::string cmd = std::string(TRONKEL_BINARY) + " " + args + " 2>" + errFile;
-  Run r;
+  CommandRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
@@ -59,9 +59,9 @@ TEST(HeadlessCommand, AScriptReachesTheMenuAndTheStateIsWritten) {
                              "61 dump   # after the move\n");
   std::string data = (dir.path() / "data").string();
   std::string state = (dir.path() / "state.json").string();
-  Run r = tronkel("--headless --frames 70 --seed 3 --data-dir " + data + " --input " + script +
-                      " --state " + state,
-                  dir);
+  CommandRun r = tronkel("--headless --frames 70 --seed 3 --data-dir " + data + " --input " +
+                             script + " --state " + state,
+                         dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto d = dumps(r.out);
   ASSERT_EQ(d.size(), 2u);
@@ -100,7 +100,7 @@ TEST(HeadlessCommand, BadInputIsOneClearLineAndExitTwo) {
        "no live no_such_kind"},
   };
   for (const auto& c : cases) {
-    Run r = tronkel(c.args, dir);
+    CommandRun r = tronkel(c.args, dir);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << " said: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -115,7 +115,7 @@ TEST(HeadlessCommand, TheSameSeedAndScriptGiveTheSameDumps) {
                        " --input " + script,
                    dir);
   };
-  Run a = once("a"), b = once("b");
+  CommandRun a = once("a"), b = once("b");
   ASSERT_EQ(a.exitCode, 0) << a.err;
   EXPECT_EQ(a.out, b.out);
   EXPECT_EQ(dumps(a.out).size(), 2u);
@@ -124,7 +124,7 @@ TEST(HeadlessCommand, TheSameSeedAndScriptGiveTheSameDumps) {
 TEST(HeadlessCommand, AShotIsAPictureOfThatFrame) {
   TempDir dir;
   std::string png = (dir.path() / "inicio.png").string();
-  Run r = tronkel("--headless --frames 5 --shot 3:" + png, dir);
+  CommandRun r = tronkel("--headless --frames 5 --shot 3:" + png, dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::ifstream in(png, std::ios::binary);
   char sig[8] = {};

@@ -1,0 +1,15 @@
+#pragma once
+// Every sprite, font and sound of the game, registered by subsystem. Registration only writes
+// the tables (names, sizes, origins); pictures are painted and sounds synthesised on demand.
+#include "platform/assets.h"
+
+namespace tronkel::art {
+
+// Registers the art of every subsystem.
+void buildAssets(tk::Assets& assets);
+
+// The fonts, the start-up and placeholder pictures, the tap sound and the four songs.
+void registerCoreArt(tk::Assets& assets);
+void registerCoreSounds(tk::Assets& assets);
+
+}  // namespace tronkel::art

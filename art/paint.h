@@ -1,0 +1,74 @@
+#pragma once
+// A small painting toolkit for the art made in code: shapes are signed distances (negative
+// inside, in pixels), so every edge comes out antialiased; paints give the colour at a point.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/types.h"
+
+namespace tronkel::art {
+
+struct Rgba {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+constexpr Rgba rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return Rgba{r, g, b, a}; }
+constexpr Rgba rgba(tk::Color c, uint8_t a = 255) { return Rgba{c.r, c.g, c.b, a}; }
+// t = 0 gives a, t = 1 gives b (alpha too).
+Rgba mix(Rgba a, Rgba b, double t);
+Rgba withAlpha(Rgba c, double alpha);  // scales the alpha
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// The colour at a pixel centre.
+using Paint = std::function<Rgba(double x, double y)>;
+Paint solid(Rgba c);
+Paint vertical(double y0, Rgba top, double y1, Rgba bottom);
+Paint horizontal(double x0, Rgba left, double x1, Rgba right);
+// Several stops from y0 to y1, evenly spaced.
+Paint verticalStops(double y0, double y1, std::vector<Rgba> stops);
+Paint radial(double cx, double cy, double r, Rgba inner, Rgba outer);
+
+// A shape: the signed distance to its edge and the box outside which it is empty.
+struct Shape {
+  std::function<double(double x, double y)> dist;
+  tk::Box bounds;
+};
+Shape rect(double x0, double y0, double x1, double y1);
+Shape roundRect(double x0, double y0, double x1, double y1, double radius);
+Shape ellipse(double cx, double cy, double rx, double ry);
+Shape circle(double cx, double cy, double r);
+Shape polygon(std::vector<Point> points);  // even-odd fill
+// A thick line with round ends.
+Shape capsule(Point a, Point b, double width);
+// Everything below a curve y = top(x) between x0 and x1, down to `bottom` (hills, waves).
+Shape terrain(std::function<double(double x)> top, double x0, double x1, double bottom);
+// A band of the given width along the shape's edge, centred on it.
+Shape outline(const Shape& s, double width);
+// A band of the given width just inside the shape's edge.
+Shape inner(const Shape& s, double width);
+Shape nothing();  // the empty shape, to start a union from
+Shape unite(const Shape& a, const Shape& b);
+Shape intersect(const Shape& a, const Shape& b);
+Shape subtract(const Shape& a, const Shape& b);
+Shape offset(const Shape& s, double dx, double dy);
+
+// Blends one colour over a pixel with a coverage of 0 to 1 (source over).
+void blend(tk::Image& img, int x, int y, Rgba c, double coverage = 1.0);
+// Paints the whole picture, replacing what was there.
+void fillAll(tk::Image& img, const Paint& paint);
+// Blends a shape over the picture.
+void fill(tk::Image& img, const Shape& shape, const Paint& paint);
+void fill(tk::Image& img, const Shape& shape, Rgba c);
+// A soft shadow or glow: the shape blurred outward by `spread` pixels.
+void glow(tk::Image& img, const Shape& shape, Rgba c, double spread);
+// Copies a picture over another, top left at (x, y), blending.
+void blit(tk::Image& dst, const tk::Image& src, int x, int y);
+
+// A repeatable pseudo-random number in [0, 1) for speckles and stars.
+double hash01(uint32_t a, uint32_t b = 0);
+
+}  // namespace tronkel::art

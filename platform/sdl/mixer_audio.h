@@ -1,0 +1,34 @@
+#pragma once
+// Sound through SDL2_mixer. Each sound's samples are synthesised the first time it plays.
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+
+namespace tk::sdl {
+
+class MixerAudio : public tk::Audio {
+ public:
+  // nullptr with a one-line reason when there is no sound device.
+  static std::unique_ptr<MixerAudio> open(const tk::Assets& assets, std::string& error);
+  ~MixerAudio() override;
+  MixerAudio(const MixerAudio&) = delete;
+  MixerAudio& operator=(const MixerAudio&) = delete;
+
+  void play(tk::SoundId s, bool loop) override;
+  void stop(tk::SoundId s) override;
+  void pause(tk::SoundId s) override;
+  void resume(tk::SoundId s) override;
+  bool isPlaying(tk::SoundId s) const override;
+  void pauseAll() override;
+  void resumeAll() override;
+  void stopAll() override;
+
+ private:
+  explicit MixerAudio(const tk::Assets& assets);
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tk::sdl

@@ -1,0 +1,268 @@
+#include "platform/sdl/sdl_canvas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/fonts.h"
+
+namespace tk::sdl {
+
+namespace {
+// Text is redrawn every frame; a line unused for this many frames gives its texture back.
+constexpr uint64_t kTextKeepFrames = 120;
+constexpr size_t kTextCacheSoftLimit = 1500;
+
+uint8_t alpha8(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
+}  // namespace
+
+struct SdlCanvas::Impl {
+  SDL_Renderer* renderer;
+  const tk::Assets& assets;
+  Fonts& fonts;
+  double viewX = 0, viewY = 0;
+  uint64_t frame = 0;
+  std::unordered_map<int64_t, SDL_Texture*> sprites;
+  struct TextTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    uint64_t used = 0;
+  };
+  std::unordered_map<std::string, TextTexture> texts;
+
+  ~Impl() {
+    for (auto& [k, t] : sprites) SDL_DestroyTexture(t);
+    for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
+  }
+
+  void drawColor(tk::Color c, double alpha) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, alpha8(alpha));
+  }
+
+  void fillRect(double x1, double y1, double x2, double y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    SDL_FRect r{float(x1 - viewX), float(y1 - viewY), float(x2 - x1), float(y2 - y1)};
+    SDL_RenderFillRectF(renderer, &r);
+  }
+
+  void outlineRect(double x1, double y1, double x2, double y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    SDL_FRect r{float(x1 - viewX), float(y1 - viewY), float(x2 - x1), float(y2 - y1)};
+    SDL_RenderDrawRectF(renderer, &r);
+  }
+
+  SDL_Texture* spriteTexture(tk::SpriteId id, int frame) {
+    const tk::SpriteDef& d = assets.spriteDef(id);
+    if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
+    int64_t key = (int64_t(id) << 32) | uint32_t(frame);
+    auto it = sprites.find(key);
+    if (it != sprites.end()) return it->second;
+    const tk::Image& img = assets.image(id, frame);
+    SDL_Texture* tex = nullptr;
+    if (img.w > 0 && img.h > 0) {
+      tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.w,
+                              img.h);
+      if (tex) {
+        SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.w * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+      }
+    }
+    sprites.emplace(key, tex);  // a failed texture is not retried every frame
+    return tex;
+  }
+
+  const TextTexture* lineTexture(tk::FontId font, const std::string& line) {
+    std::string key = std::to_string(font) + '\x01' + line;
+    auto it = texts.find(key);
+    if (it == texts.end()) {
+      SDL_Surface* s = fonts.renderLine(font, line);
+      if (!s) return nullptr;
+      TextTexture t;
+      t.tex = SDL_CreateTextureFromSurface(renderer, s);
+      t.w = s->w;
+      t.h = s->h;
+      SDL_FreeSurface(s);
+      if (!t.tex) return nullptr;
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      it = texts.emplace(std::move(key), t).first;
+    }
+    it->second.used = frame;
+    return &it->second;
+  }
+
+  // Draws a text block in one colour, each line placed by the shared alignment.
+  void text(const tk::TextSettings& st, double x, double y, const std::string& utf8,
+            tk::Color color) {
+    std::vector<std::string> lines = tk::splitLines(utf8);
+    double lh = fonts.lineHeight(st.font);
+    double top = y;
+    if (st.valign == tk::VAlign::Middle) top -= lh * double(lines.size()) / 2;
+    if (st.valign == tk::VAlign::Bottom) top -= lh * double(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const TextTexture* t = lineTexture(st.font, lines[i]);
+      if (!t) continue;
+      double left = x;
+      if (st.halign == tk::HAlign::Center) left -= t->w / 2.0;
+      if (st.halign == tk::HAlign::Right) left -= t->w;
+      // Whole pixels keep the glyphs sharp when the layout is shown 1:1.
+      SDL_FRect dst{float(std::round(left - viewX)),
+                    float(std::round(top + lh * double(i) - viewY)), float(t->w), float(t->h)};
+      SDL_SetTextureColorMod(t->tex, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(t->tex, alpha8(st.alpha));
+      SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
+    }
+  }
+};
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fonts)
+    : impl_(new Impl{renderer, assets, fonts, 0, 0, 0, {}, {}}) {}
+
+SdlCanvas::~SdlCanvas() = default;
+
+void SdlCanvas::beginFrame(double viewX, double viewY) {
+  impl_->viewX = viewX;
+  impl_->viewY = viewY;
+  ++impl_->frame;
+  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(impl_->renderer);
+}
+
+void SdlCanvas::endFrame() {
+  auto& texts = impl_->texts;
+  uint64_t keep = texts.size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (impl_->frame - it->second.used >= keep) {
+      SDL_DestroyTexture(it->second.tex);
+      it = texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, double xscale,
+                           double yscale, double angle, tk::Color blend, double alpha) {
+  if (sprite < 0 || sprite >= impl_->assets.spriteCount() || xscale == 0 || yscale == 0) return;
+  SDL_Texture* tex = impl_->spriteTexture(sprite, frame);
+  if (!tex) return;
+  const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);
+  double sx = std::abs(xscale), sy = std::abs(yscale);
+  // A mirrored sprite turns about its origin, which then lies that far from the other edge.
+  SDL_FPoint centre{float((xscale < 0 ? d.w - d.ox : d.ox) * sx),
+                    float((yscale < 0 ? d.h - d.oy : d.oy) * sy)};
+  SDL_FRect dst{float(x - impl_->viewX - centre.x), float(y - impl_->viewY - centre.y),
+                float(d.w * sx), float(d.h * sy)};
+  int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
+  SDL_SetTextureAlphaMod(tex, alpha8(alpha));
+  // SDL turns clockwise on screen; our angles turn counter-clockwise.
+  SDL_RenderCopyExF(impl_->renderer, tex, nullptr, &dst, -angle, &centre, SDL_RendererFlip(flip));
+}
+
+void SdlCanvas::drawText(double x, double y, const std::string& utf8) {
+  impl_->text(text_, x, y, utf8, text_.color);
+}
+
+void SdlCanvas::drawTextOutlined(double x, double y, const std::string& utf8, tk::Color outline,
+                                 double width) {
+  if (width > 0) {
+    // Rings of copies around the text; a second, inner ring fills the gaps of wide outlines.
+    std::vector<double> radii{width};
+    if (width > 2) radii.push_back(width / 2);
+    for (double r : radii) {
+      int n = std::max(8, int(std::ceil(2 * std::numbers::pi * r)));
+      for (int i = 0; i < n; ++i) {
+        double a = 2 * std::numbers::pi * i / n;
+        impl_->text(text_, x + r * std::cos(a), y + r * std::sin(a), utf8, outline);
+      }
+    }
+  }
+  impl_->text(text_, x, y, utf8, text_.color);
+}
+
+void SdlCanvas::drawRect(double x1, double y1, double x2, double y2, bool outline) {
+  impl_->drawColor(text_.color, text_.alpha);
+  if (outline)
+    impl_->outlineRect(x1, y1, x2, y2);
+  else
+    impl_->fillRect(x1, y1, x2, y2);
+}
+
+void SdlCanvas::drawCircle(double x, double y, double r, bool outline) {
+  if (r <= 0) return;
+  int n = std::clamp(int(2 * std::numbers::pi * r / 4), 16, 180);
+  float cx = float(x - impl_->viewX), cy = float(y - impl_->viewY);
+  auto at = [&](int i) {
+    double a = 2 * std::numbers::pi * i / n;
+    return SDL_FPoint{float(cx + r * std::cos(a)), float(cy + r * std::sin(a))};
+  };
+  impl_->drawColor(text_.color, text_.alpha);
+  if (outline) {
+    std::vector<SDL_FPoint> pts;
+    for (int i = 0; i <= n; ++i) pts.push_back(at(i));
+    SDL_RenderDrawLinesF(impl_->renderer, pts.data(), int(pts.size()));
+    return;
+  }
+  SDL_Color c{text_.color.r, text_.color.g, text_.color.b, alpha8(text_.alpha)};
+  std::vector<SDL_Vertex> v;
+  v.reserve(size_t(n) * 3);
+  for (int i = 0; i < n; ++i) {
+    v.push_back(SDL_Vertex{SDL_FPoint{cx, cy}, c, SDL_FPoint{0, 0}});
+    v.push_back(SDL_Vertex{at(i), c, SDL_FPoint{0, 0}});
+    v.push_back(SDL_Vertex{at(i + 1), c, SDL_FPoint{0, 0}});
+  }
+  SDL_RenderGeometry(impl_->renderer, nullptr, v.data(), int(v.size()), nullptr, 0);
+}
+
+void SdlCanvas::drawHealthBar(double x1, double y1, double x2, double y2, double amount,
+                              tk::Color back, tk::Color minColor, tk::Color maxColor, int direction,
+                              bool showBack, bool showBorder) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  double t = std::clamp(amount, 0.0, 100.0) / 100.0;
+  if (showBack) {
+    impl_->drawColor(back, text_.alpha);
+    impl_->fillRect(x1, y1, x2, y2);
+  }
+  double w = (x2 - x1) * t, h = (y2 - y1) * t;
+  impl_->drawColor(tk::mixColor(minColor, maxColor, t), text_.alpha);
+  switch (direction) {
+    case 1:
+      impl_->fillRect(x2 - w, y1, x2, y2);
+      break;
+    case 2:
+      impl_->fillRect(x1, y1, x2, y1 + h);
+      break;
+    case 3:
+      impl_->fillRect(x1, y2 - h, x2, y2);
+      break;
+    default:
+      impl_->fillRect(x1, y1, x1 + w, y2);
+      break;
+  }
+  if (showBorder) {
+    impl_->drawColor(tk::kBlack, text_.alpha);
+    impl_->outlineRect(x1, y1, x2, y2);
+  }
+}
+
+double SdlCanvas::textWidth(const std::string& utf8) {
+  return tk::measureTextWidth(&impl_->fonts, impl_->assets, text_.font, utf8);
+}
+
+double SdlCanvas::textHeight(const std::string& utf8) {
+  return tk::measureTextHeight(&impl_->fonts, impl_->assets, text_.font, utf8);
+}
+
+int SdlCanvas::cachedSprites() const { return int(impl_->sprites.size()); }
+int SdlCanvas::cachedTexts() const { return int(impl_->texts.size()); }
+
+}  // namespace tk::sdl

@@ -1,0 +1,48 @@
+#pragma once
+// The canvas on an SDL renderer whose logical size is the 1920x1080 layout. The window and the
+// offscreen shots both draw through it, so a shot shows exactly what the window would.
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/canvas.h"
+
+struct SDL_Renderer;
+
+namespace tk::sdl {
+
+class Fonts;
+
+class SdlCanvas : public tk::Canvas {
+ public:
+  // The renderer stays owned by the caller and must outlive the canvas.
+  SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fonts);
+  ~SdlCanvas() override;
+  SdlCanvas(const SdlCanvas&) = delete;
+  SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+  void beginFrame(double viewX, double viewY) override;
+  void endFrame() override;
+  void drawSprite(tk::SpriteId sprite, int frame, double x, double y, double xscale, double yscale,
+                  double angle, tk::Color blend, double alpha) override;
+  void drawText(double x, double y, const std::string& utf8) override;
+  void drawTextOutlined(double x, double y, const std::string& utf8, tk::Color outline,
+                        double width) override;
+  void drawRect(double x1, double y1, double x2, double y2, bool outline) override;
+  void drawCircle(double x, double y, double r, bool outline) override;
+  void drawHealthBar(double x1, double y1, double x2, double y2, double amount, tk::Color back,
+                     tk::Color minColor, tk::Color maxColor, int direction, bool showBack,
+                     bool showBorder) override;
+  double textWidth(const std::string& utf8) override;
+  double textHeight(const std::string& utf8) override;
+
+  // Textures held for sprites and for text lines (for tests and the debug log).
+  int cachedSprites() const;
+  int cachedTexts() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tk::sdl

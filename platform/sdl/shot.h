@@ -1,0 +1,32 @@
+#pragma once
+// Offscreen pictures of the game (--shot): the SDL canvas on a software renderer over a
+// 1920x1080 surface. Needs no display and no SDL video.
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/canvas.h"
+
+namespace tk::sdl {
+
+class Fonts;
+
+class ShotRenderer {
+ public:
+  ShotRenderer(const tk::Assets& assets, Fonts& fonts);
+  ~ShotRenderer();
+  ShotRenderer(const ShotRenderer&) = delete;
+  ShotRenderer& operator=(const ShotRenderer&) = delete;
+
+  // False when the surface or the renderer could not be made (then canvas() must not be used).
+  bool ok() const;
+  tk::Canvas& canvas();
+  // Writes what was drawn since the last beginFrame as a PNG.
+  bool savePng(const std::string& path, std::string& error);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tk::sdl

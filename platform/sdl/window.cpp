@@ -1,0 +1,156 @@
+#include "platform/sdl/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/sdl_canvas.h"
+
+namespace tk::sdl {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool videoStarted = false;
+  std::unique_ptr<Fonts> fonts;
+  std::unique_ptr<SdlCanvas> canvas;
+  bool closed = false;
+  bool mouseDown = false;
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+
+  ~Impl() {
+    canvas.reset();  // its textures belong to the renderer
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    fonts.reset();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+Window::Window() : impl_(new Impl) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+  if (!o.assets) {
+    error = "the window was given no art tables (WindowOptions::assets)";
+    return nullptr;
+  }
+  const tk::Assets& assets = *o.assets;
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY")) {
+    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window);
+  Impl& m = *w->impl_;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  m.videoStarted = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              o.width, o.height, flags);
+  if (!m.window) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  m.renderer =
+      SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
+    error = std::string("cannot make a renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RenderSetLogicalSize(m.renderer, tk::kDisplayWidth, tk::kDisplayHeight);
+  m.fonts = std::make_unique<Fonts>(assets);
+  if (!m.fonts->load(error)) return nullptr;
+  m.canvas = std::make_unique<SdlCanvas>(m.renderer, assets, *m.fonts);
+  return w;
+}
+
+tk::Canvas& Window::canvas() { return *impl_->canvas; }
+Fonts& Window::fonts() { return *impl_->fonts; }
+
+namespace {
+double clampX(double x) { return std::clamp(x, 0.0, double(tk::kDisplayWidth)); }
+double clampY(double y) { return std::clamp(y, 0.0, double(tk::kDisplayHeight)); }
+
+// The key code the game sees for a released key, or 0 for a key it does not use.
+int keyCode(const SDL_Keysym& k) {
+  if (k.scancode == SDL_SCANCODE_BACKSPACE || k.scancode == SDL_SCANCODE_ESCAPE ||
+      k.scancode == SDL_SCANCODE_AC_BACK)
+    return tk::kKeyBack;
+  if (k.sym >= SDLK_a && k.sym <= SDLK_z) return int('A' + (k.sym - SDLK_a));
+  if ((k.sym >= SDLK_0 && k.sym <= SDLK_9) || k.sym == SDLK_SPACE) return int(k.sym);
+  return 0;
+}
+}  // namespace
+
+bool Window::pump(tk::Input& input) {
+  Impl& m = *impl_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        m.closed = true;
+        break;
+      // The renderer has already turned mouse positions into layout units. Touches also
+      // arrive as mouse events; those are taken from the finger events below instead.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          m.mouseDown = true;
+          input.fingerDown(clampX(e.button.x), clampY(e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (m.mouseDown && e.motion.which != SDL_TOUCH_MOUSEID)
+          input.fingerMove(clampX(e.motion.x), clampY(e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && m.mouseDown &&
+            e.button.which != SDL_TOUCH_MOUSEID) {
+          m.mouseDown = false;
+          input.fingerUp();
+        }
+        break;
+      // Finger positions come normalised to the renderer's letterboxed viewport; the game
+      // follows the first finger only.
+      case SDL_FINGERDOWN:
+        if (!m.fingerDown) {
+          m.fingerDown = true;
+          m.finger = e.tfinger.fingerId;
+          input.fingerDown(clampX(e.tfinger.x * tk::kDisplayWidth),
+                           clampY(e.tfinger.y * tk::kDisplayHeight));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (m.fingerDown && e.tfinger.fingerId == m.finger)
+          input.fingerMove(clampX(e.tfinger.x * tk::kDisplayWidth),
+                           clampY(e.tfinger.y * tk::kDisplayHeight));
+        break;
+      case SDL_FINGERUP:
+        if (m.fingerDown && e.tfinger.fingerId == m.finger) {
+          m.fingerDown = false;
+          input.fingerUp();
+        }
+        break;
+      case SDL_KEYUP:
+        if (int code = keyCode(e.key.keysym)) input.keyRelease(code);
+        break;
+      // The text-input dialog overlay will take SDL_TEXTINPUT and SDL_KEYDOWN (Enter, Escape,
+      // Backspace) here while it is open, before the keys reach the game.
+      default:
+        break;
+    }
+  }
+  return !m.closed;
+}
+
+void Window::present() { SDL_RenderPresent(impl_->renderer); }
+
+}  // namespace tk::sdl

@@ -1,0 +1,44 @@
+#pragma once
+// The game's window: a resizable window showing the 1920x1080 layout letterboxed and scaled,
+// and the events of the mouse, the touch screen and the keys turned into the game's input.
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/canvas.h"
+#include "platform/input.h"
+
+namespace tk::sdl {
+
+class Fonts;
+
+struct WindowOptions {
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::string title = "Tronkel";
+  const tk::Assets* assets = nullptr;  // the art tables to draw from; required
+};
+
+class Window {
+ public:
+  // nullptr with a one-line reason when there is no display or the window cannot be made. The
+  // fonts are opened here too: a missing font file is also a reason.
+  static std::unique_ptr<Window> open(const WindowOptions& o, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  tk::Canvas& canvas();
+  Fonts& fonts();  // the window's text metrics, a tk::TextMeasure
+  // Hands every waiting event to the input; false once the window has been closed.
+  bool pump(tk::Input& input);
+  // Shows what the canvas drew this frame.
+  void present();
+
+ private:
+  Window();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tk::sdl

@@ -1,0 +1,147 @@
+// The SDL canvas drawn offscreen and read back from the PNG it writes.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/assets.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/shot.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// A 40x20 sprite, red on its left half and blue on its right.
+tk::SpriteId addHalves(tk::Assets& a, double ox, double oy) {
+  return a.addSprite({"spr_mitades", 40, 20, ox, oy, 1, {}, [](tk::Image& img, int) {
+                        for (int y = 0; y < img.h; ++y)
+                          for (int x = 0; x < img.w; ++x) {
+                            uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+                            p[0] = x < 20 ? 255 : 0;
+                            p[2] = x < 20 ? 0 : 255;
+                            p[3] = 255;
+                          }
+                      }});
+}
+
+struct Picture {
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s{nullptr, SDL_FreeSurface};
+  tk::Color at(int x, int y) const {
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return tk::Color{p[0], p[1], p[2]};
+  }
+};
+
+Picture load(const std::string& path) {
+  Picture pic;
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  EXPECT_NE(raw, nullptr) << IMG_GetError();
+  if (raw) {
+    pic.s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+    SDL_FreeSurface(raw);
+  }
+  return pic;
+}
+
+bool near(tk::Color a, tk::Color b, int tol = 8) {
+  return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+class SdlCanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font = assets.addFont({"ftn_prueba", "DejaVuSans.ttf", 40});
+    halves = addHalves(assets, 10, 0);
+    std::string error;
+    ASSERT_TRUE(fonts.load(error)) << error;
+  }
+  tk::Assets assets;
+  tk::FontId font = tk::kNoFont;
+  tk::SpriteId halves = tk::kNoSprite;
+  tk::sdl::Fonts fonts{assets};
+  tronkel::test::TempDir dir;
+};
+
+TEST_F(SdlCanvasTest, DrawsWhereTheViewPutsItAndWritesAPng) {
+  tk::sdl::ShotRenderer shot(assets, fonts);
+  ASSERT_TRUE(shot.ok());
+  tk::Canvas& c = shot.canvas();
+  c.beginFrame(100, 50);  // room (x, y) lands at screen (x - 100, y - 50)
+  c.setColor({255, 0, 0});
+  c.drawRect(200, 150, 300, 250);                // screen 100..200 x 100..200
+  c.drawSprite(halves, 0, 600, 450);             // screen 490..530 x 400..420
+  c.drawSprite(halves, 0, 1000, 450, -1, 1);     // mirrored about its origin: 870..910
+  c.drawSprite(halves, 0, 1300, 650, 1, 1, 90);  // turned a quarter counter-clockwise
+  c.setColor({0, 255, 0});
+  c.drawCircle(1600, 250, 40);  // centre at screen (1500, 200)
+  c.drawHealthBar(200, 850, 400, 890, 50, {60, 60, 60}, {255, 0, 0}, {0, 0, 255}, 0, true, false);
+  c.setColor(tk::kWhite);
+  c.setFont(font);
+  c.drawText(1300, 850, "HOLA");  // screen from (1200, 800)
+  c.endFrame();
+  std::string path = (dir.path() / "shot.png").string(), error;
+  ASSERT_TRUE(shot.savePng(path, error)) << error;
+
+  Picture pic = load(path);
+  ASSERT_TRUE(pic.s);
+  EXPECT_EQ(pic.s->w, tk::kDisplayWidth);
+  EXPECT_EQ(pic.s->h, tk::kDisplayHeight);
+  struct Case {
+    int x, y;
+    tk::Color want;
+    const char* what;
+  } cases[] = {
+      {150, 150, {255, 0, 0}, "rectangle"},
+      {250, 150, {0, 0, 0}, "right of the rectangle"},
+      {50, 50, {0, 0, 0}, "above the view's corner"},
+      {495, 410, {255, 0, 0}, "sprite's left half"},
+      {525, 410, {0, 0, 255}, "sprite's right half"},
+      {875, 410, {0, 0, 255}, "mirrored sprite: blue now on the left"},
+      {905, 410, {255, 0, 0}, "mirrored sprite: red now on the right"},
+      {865, 410, {0, 0, 0}, "left of the mirrored sprite"},
+      {1210, 595, {255, 0, 0}, "turned sprite: red just above its origin"},
+      {1210, 578, {0, 0, 255}, "turned sprite: blue further up"},
+      {1230, 610, {0, 0, 0}, "turned sprite: nothing right of its origin"},
+      {1500, 200, {0, 255, 0}, "circle's centre"},
+      {1500, 250, {0, 0, 0}, "outside the circle"},
+      {140, 820, {128, 0, 128}, "health bar's fill, half way from red to blue"},
+      {280, 820, {60, 60, 60}, "health bar's back"},
+  };
+  for (const Case& k : cases) {
+    tk::Color got = pic.at(k.x, k.y);
+    EXPECT_TRUE(near(got, k.want))
+        << k.what << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+  }
+  int white = 0;
+  double w = fonts.width(font, "HOLA"), h = fonts.lineHeight(font);
+  for (int y = 800; y < 800 + int(h); ++y)
+    for (int x = 1200; x < 1200 + int(w); ++x) white += near(pic.at(x, y), tk::kWhite, 40);
+  EXPECT_GT(white, 200);
+  EXPECT_TRUE(near(pic.at(1200 + int(w) + 20, 820), tk::kBlack)) << "right of the text";
+}
+
+TEST_F(SdlCanvasTest, FontMetricsFollowTheText) {
+  EXPECT_GT(fonts.width(font, "abcd"), fonts.width(font, "ab"));
+  EXPECT_GT(fonts.width(font, "ab"), 0);
+  EXPECT_EQ(fonts.width(font, ""), 0);
+  double line = fonts.lineHeight(font);
+  EXPECT_GE(line, 40);
+  EXPECT_LT(line, 60);
+  tk::sdl::ShotRenderer shot(assets, fonts);
+  shot.canvas().setFont(font);
+  EXPECT_DOUBLE_EQ(shot.canvas().textHeight("uno\ndos"), 2 * line);
+  EXPECT_DOUBLE_EQ(shot.canvas().textWidth("uno\ndos largo"), fonts.width(font, "dos largo"));
+}
+
+TEST_F(SdlCanvasTest, AMissingFontFileIsOneClearError) {
+  tk::sdl::Fonts missing(assets, dir.str());
+  std::string error;
+  EXPECT_FALSE(missing.load(error));
+  EXPECT_NE(error.find("ftn_prueba"), std::string::npos) << error;
+  EXPECT_NE(error.find("DejaVuSans.ttf"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_GT(missing.width(font, "abc"), 0);  // still measures, by guess
+}
+
+}  // namespace
