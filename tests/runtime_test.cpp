@@ -250,6 +250,7 @@ TEST_F(RuntimeTest, RoomChangeInsideAHandlerSkipsTheRestOfTheFrame) {
 TEST_F(RuntimeTest, ContactsRunBothSidesByFamilyAndSkipDeactivated) {
   game->start("rm_a");
   auto& a = game->create<tocador>(100, 100, 0, &t, "t1:");
+  const int aId = a.id();
   a.destroySelf = true;  // like a shot: its own side destroys it; the partner's side still runs
   game->create<tocado>(150, 100, 0, &t, "v1:");
   auto& b = game->create<tocador>(1000, 100, 0, &t, "t2:");
@@ -260,7 +261,7 @@ TEST_F(RuntimeTest, ContactsRunBothSidesByFamilyAndSkipDeactivated) {
   frames(1);
   EXPECT_TRUE(t.has("t1:contact:tocado"));
   EXPECT_TRUE(t.has("v1:hit"));
-  EXPECT_FALSE(a.alive());
+  EXPECT_EQ(game->find(aId), nullptr);  // gone, and freed at the end of the frame
   EXPECT_TRUE(t.has("t2:contact:miembro_b"));
   EXPECT_EQ(std::count(t.events.begin(), t.events.end(), "t2:contact:miembro_b"), 1);
   EXPECT_EQ(game->count<familia>(), 3);  // tocado, m2, far (off is deactivated)
