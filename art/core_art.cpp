@@ -139,7 +139,7 @@ void paintStartBackground(tk::Image& img) {
     for (int p = 0; p < 5; ++p)
       cloud = unite(cloud, circle(cx + (p - 2) * 55, cy - (p == 1 || p == 2 ? 30 : 0) * (1 + p % 2),
                                   52 + 14 * (p % 3)));
-    fill(img, intersect(cloud, rect(cx - 200, cy - 140, cx + 200, cy + 40)),
+    fill(img, intersect(cloud, roundRect(cx - 200, cy - 140, cx + 200, cy + 40, 36)),
          rgba(255, 240, 245, 150));
   }
 }

@@ -1,7 +1,9 @@
 // One close of the full save table: the cost every change of a saved value pays.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "core/save_store.h"
 #include "platform/file_storage.h"
@@ -42,9 +44,27 @@ IniTable fullTable() {
   return t;
 }
 
-void closeFullTable(benchmark::State& state, bool sync) {
-  tronkel::test::TempDir dir;
-  tk::FileStorage storage(dir.str(), sync);
+// Keeps the file in memory: what is left is the encoding, the digest and the cipher.
+class MemoryStorage : public tk::Storage {
+ public:
+  bool exists(const std::string& name) const override { return files_.count(name) > 0; }
+  std::optional<std::vector<uint8_t>> read(const std::string& name) const override {
+    auto it = files_.find(name);
+    if (it == files_.end()) return std::nullopt;
+    return it->second;
+  }
+  bool writeAtomic(const std::string& name, const std::vector<uint8_t>& bytes) override {
+    files_[name] = bytes;
+    return true;
+  }
+  bool remove(const std::string& name) override { return files_.erase(name) > 0; }
+  std::string pathOf(const std::string& name) const override { return name; }
+
+ private:
+  std::map<std::string, std::vector<uint8_t>> files_;
+};
+
+void closeFullTable(benchmark::State& state, tk::Storage& storage) {
   tk::Assets assets;
   tk::Backends backends;
   backends.storage = &storage;
@@ -60,9 +80,21 @@ void closeFullTable(benchmark::State& state, bool sync) {
   state.counters["bytes"] = static_cast<double>(storage.read(kSaveFile)->size());
 }
 
-void BM_CloseFullTable(benchmark::State& state) { closeFullTable(state, false); }
-void BM_CloseFullTableSynced(benchmark::State& state) { closeFullTable(state, true); }
+// The file goes to the system's temporary folder ($TMPDIR), as a real save goes to the disk.
+void closeToDisk(benchmark::State& state, bool sync) {
+  tronkel::test::TempDir dir;
+  tk::FileStorage storage(dir.str(), sync);
+  closeFullTable(state, storage);
+}
 
+void BM_CloseFullTableInMemory(benchmark::State& state) {
+  MemoryStorage storage;
+  closeFullTable(state, storage);
+}
+void BM_CloseFullTable(benchmark::State& state) { closeToDisk(state, false); }
+void BM_CloseFullTableSynced(benchmark::State& state) { closeToDisk(state, true); }
+
+BENCHMARK(BM_CloseFullTableInMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CloseFullTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CloseFullTableSynced)->Unit(benchmark::kMicrosecond);
 

@@ -45,14 +45,19 @@ bool GameTest::tapOn(const std::string& kind) {
   return true;
 }
 
+namespace {
+// A second session on the same folder, to write or read the save file around the one under test.
+SessionOptions scratchOptions(TempDir& dir) {
+  SessionOptions o;
+  o.dataDir = dir.str();
+  o.sync = false;
+  o.measureFonts = false;
+  return o;
+}
+}  // namespace
+
 void GameTest::writeSave(const std::map<std::string, IniValue>& keys) {
-  Session scratch([&] {
-    SessionOptions o;
-    o.dataDir = dir.str();
-    o.sync = false;
-    o.measureFonts = false;
-    return o;
-  }());
+  Session scratch(scratchOptions(dir));
   tk::Game& g = scratch.game();
   openSaveFile(g);
   for (const auto& [key, value] : keys) {
@@ -67,13 +72,7 @@ void GameTest::writeSave(const std::map<std::string, IniValue>& keys) {
 namespace {
 template <class F>
 auto withStore(TempDir& dir, F&& read) {
-  Session scratch([&] {
-    SessionOptions o;
-    o.dataDir = dir.str();
-    o.sync = false;
-    o.measureFonts = false;
-    return o;
-  }());
+  Session scratch(scratchOptions(dir));
   tk::Game& g = scratch.game();
   int status = openSaveFile(g);
   auto result = read(g, status);
