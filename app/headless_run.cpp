@@ -166,9 +166,15 @@ int runHeadless(const Options& o) {
       const Shot* shot = nullptr;
       for (const auto& sh : o.shots)
         if (sh.frame == f) shot = &sh;
-      if (shot) g.backends().canvas = &shots->canvas();
+      // The shared text settings go over with the drawing and come back with it, so the shot's
+      // frame and the frames after it draw as they would have on one canvas.
+      if (shot) {
+        shots->canvas().text() = s.canvas().text();
+        g.backends().canvas = &shots->canvas();
+      }
       g.frame();
       if (shot) {
+        s.canvas().text() = shots->canvas().text();
         g.backends().canvas = &s.canvas();
         if (!shots->savePng(shot->file, error)) return fail(error);
       }
@@ -179,6 +185,9 @@ int runHeadless(const Options& o) {
     }
   } catch (const tk::FatalError& e) {
     std::fprintf(stderr, "tronkel: fatal error: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tronkel: internal error: %s\n", e.what());
     return 1;
   }
   if (!o.stateFile.empty()) {

@@ -2,6 +2,7 @@
 // phone's Back key. The logic runs at a fixed 60 frames a second whatever the display's rate.
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <random>
 #include <thread>
 
@@ -41,6 +42,7 @@ int runWindow(const Options& o) {
   Session s(so);
   tk::Game& g = s.game();
   fillSystemInfo(g.system());
+  g.system().displayWidth = window->displayWidth();
   if (!o.logFile.empty() && !g.log().openFile(o.logFile)) {
     std::fprintf(stderr, "tronkel: cannot write log file %s\n", o.logFile.c_str());
     return 2;
@@ -51,6 +53,17 @@ int runWindow(const Options& o) {
     g.backends().audio = audio.get();
   else
     std::fprintf(stderr, "tronkel: no sound (%s); playing on without it\n", error.c_str());
+
+  // Whatever way the loop ends, the game lets go of the window's canvas and the mixer before
+  // they close (they are destroyed before the session).
+  struct LetGo {
+    tk::Game& g;
+    Session& s;
+    ~LetGo() {
+      g.backends().canvas = &s.canvas();
+      g.backends().audio = &s.audio();
+    }
+  } letGo{g, s};
 
   using clock = std::chrono::steady_clock;
   const auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
@@ -72,10 +85,10 @@ int runWindow(const Options& o) {
   } catch (const tk::FatalError& e) {
     std::fprintf(stderr, "tronkel: fatal error: %s\n", e.what());
     return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tronkel: internal error: %s\n", e.what());
+    return 1;
   }
-  // The game must let go of the window's canvas and the mixer before they close.
-  g.backends().canvas = &s.canvas();
-  g.backends().audio = &s.audio();
   return 0;
 }
 

@@ -18,6 +18,28 @@ std::vector<int16_t> aceptar() {
   return m.render(kPeak);
 }
 
+// A purchase: a coin's two bright pings over a short low thump.
+std::vector<int16_t> comprar() {
+  Mix m(0.38);
+  m.sweep(0, 0.06, 220, 110, Wave::Sine, 0.5, Envelope{0.002, 0.05, 0.2, 0.03});
+  m.tone(0.02, 0.07, 1568, Wave::Square, 0.35, Envelope{0.002, 0.04, 0.5, 0.05}, 0.25);
+  m.tone(0.09, 0.2, 2093, Wave::Square, 0.4, Envelope{0.002, 0.06, 0.45, 0.08}, 0.25);
+  m.tone(0.09, 0.22, 4186, Wave::Sine, 0.15, Envelope{0.002, 0.1, 0.2, 0.06});
+  return m.render(kPeak);
+}
+
+// A reward: a rising major arpeggio that ends on a held chord.
+std::vector<int16_t> recompensa() {
+  Mix m(0.75);
+  const double notes[] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i)
+    m.tone(i * 0.07, i == 3 ? 0.35 : 0.09, midiToHz(notes[i]), Wave::Square, 0.4,
+           Envelope{0.003, 0.05, 0.55, 0.08}, 0.3);
+  for (double n : {72.0, 76.0, 79.0})
+    m.tone(0.28, 0.32, midiToHz(n), Wave::Triangle, 0.3, Envelope{0.01, 0.1, 0.6, 0.12});
+  return m.render(kPeak);
+}
+
 // A bright, bouncy tune for the menus.
 SongSheet song1() {
   SongSheet s;
@@ -94,6 +116,8 @@ SongSheet song4() {
 
 void registerCoreSounds(tk::Assets& a) {
   a.addSound({"snd_aceptar", false, aceptar});
+  a.addSound({"snd_comprar", false, comprar});
+  a.addSound({"snd_recompensa", false, recompensa});
   a.addSound({"cancionfondo1", true, [] { return renderSong(song1(), kPeak); }});
   a.addSound({"cancionfondo2", true, [] { return renderSong(song2(), kPeak); }});
   a.addSound({"cancionfondo3", true, [] { return renderSong(song3(), kPeak); }});

@@ -5,7 +5,12 @@
 
 namespace tronkel {
 
-void pantalla_provisional::onGlobalRelease() {
+void pantalla_provisional::onCreate() {
+  // The whole screen is its box, so a tap anywhere counts and a drag does not.
+  mask = game().assets().findSprite("spr_fondo_placeholder");
+}
+
+void pantalla_provisional::onTap() {
   // The menu's own stand-in is left by its buttons, not by any tap.
   if (game().roomName() != "rm_menu") game().goTo("rm_menu");
 }
@@ -43,10 +48,7 @@ void enlace_provisional::onDraw() {
   c.drawText(x, y, room_);
 }
 
-void enlace_provisional::act() {
-  playIfSoundOn(game(), "snd_aceptar");
-  game().goTo(room_);
-}
+void enlace_provisional::act() { game().goTo(room_); }
 
 void placeProvisional(tk::Game& g) { g.create<pantalla_provisional>(0, 0, 10); }
 

@@ -12,7 +12,8 @@ class pantalla_provisional : public tk::Entity {
   TK_KIND(pantalla_provisional, tk::Entity)
 
  public:
-  void onGlobalRelease() override;
+  void onCreate() override;
+  void onTap() override;
   void onDraw() override;
 };
 

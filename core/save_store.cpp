@@ -245,7 +245,8 @@ int quelm_save(tk::Game& g, const std::string& file, const IniTable* table,
   std::vector<uint32_t> values(plain.begin(), plain.end());
   for (auto& v : values) v &= 0xFF;  // char may be signed; T and H are ASCII anyway
   if (!list_to_file(g.storage(), file, rc4(values, stringToList(key)))) {
-    g.log().line("control.ini: no se pudo escribir " + file);
+    // The previous file is still whole; only the changes since it are lost.
+    g.error("Quelm Save: cannot write " + file + "; the previous save is kept");
     return 0;
   }
   return 1;

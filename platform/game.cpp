@@ -139,7 +139,13 @@ void Game::frame() {
   if (backends_.ads) backends_.ads->tick();
   deliverAsync();
   input_.beginFrame(viewX_, viewY_);
-  bool skipped = runAlarms() || runTouch() || deliverKeys() || runEach(&Entity::onStep);
+  bool skipped = true;
+  if (runAlarms())
+    input_.carryOverFinger();  // the new room gets this frame's touch and keys
+  else if (runTouch())
+    input_.carryOverKeys();
+  else
+    skipped = deliverKeys() || runEach(&Entity::onStep);
   if (!skipped) {
     runMotion();
     skipped = settleRoomChange() || runContacts() || runEach(&Entity::onEndStep);
@@ -172,17 +178,27 @@ bool Game::deliverAsync() {
 }
 
 bool Game::runAlarms() {
-  size_t n = entities_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Entity* e = entities_[i].get();
+  // Every running timer counts down first, then those that reached zero fire in order. A timer
+  // set by an alarm handler therefore starts counting on the next frame, whichever entity or
+  // alarm number it belongs to, and fires exactly n frames later.
+  std::vector<DueAlarm>& due = dueAlarms_;
+  due.clear();
+  for (const auto& e : entities_) {
+    if (!e->alive_ || !e->active_) continue;
     for (int a = 0; a < kAlarms; ++a) {
-      if (!e->alive_ || !e->active_) break;
       if (e->alarm[a] <= 0) continue;
-      if (--e->alarm[a] > 0) continue;
-      e->alarm[a] = -1;
-      e->onAlarm(a);
-      if (changePending()) return settleRoomChange();
+      if (--e->alarm[a] == 0) {
+        e->alarm[a] = -1;
+        due.push_back({e.get(), a});
+      }
     }
+  }
+  for (const DueAlarm& d : due) {
+    // Entities are freed only at the end of the frame, so the pointer is still good; one that
+    // was destroyed or deactivated by an earlier alarm of this frame no longer fires.
+    if (!d.e->alive_ || !d.e->active_) continue;
+    d.e->onAlarm(d.alarm);
+    if (changePending()) return settleRoomChange();
   }
   return false;
 }

@@ -226,6 +226,11 @@ class Game {
   int nextId_ = 100000;
   int frameNumber_ = 0;
   double viewX_ = 0, viewY_ = 0;
+  struct DueAlarm {
+    Entity* e;
+    int alarm;
+  };
+  std::vector<DueAlarm> dueAlarms_;
   bool drawing_ = false;
 
   std::map<int, std::unique_ptr<ParticleSystem>> particleSystems_;

@@ -14,11 +14,14 @@ void Input::beginFrame(double viewX, double viewY) {
   viewY_ = viewY;
   pressed_ = released_ = false;
   keys_.clear();
+  taken_.clear();
+  before_ = {down_, dispX_, dispY_, pressX, pressY, maxMove};
   bool changed = false;
   while (!queue_.empty()) {
     Event e = queue_.front();
     if ((e.kind == Kind::Down || e.kind == Kind::Up) && changed) break;
     queue_.pop_front();
+    taken_.push_back(e);
     switch (e.kind) {
       case Kind::Down:
         if (down_) {  // a second press without a lift: treat it as a move
@@ -46,6 +49,25 @@ void Input::beginFrame(double viewX, double viewY) {
         break;
     }
   }
+}
+
+void Input::carryOverFinger() {
+  down_ = before_.down;
+  dispX_ = before_.dispX;
+  dispY_ = before_.dispY;
+  pressX = before_.pressX;
+  pressY = before_.pressY;
+  maxMove = before_.maxMove;
+  pressed_ = released_ = false;
+  keys_.clear();
+  queue_.insert(queue_.begin(), taken_.begin(), taken_.end());
+  taken_.clear();
+}
+
+void Input::carryOverKeys() {
+  for (auto it = keys_.rbegin(); it != keys_.rend(); ++it)
+    queue_.push_front({Kind::Key, 0, 0, *it});
+  keys_.clear();
 }
 
 }  // namespace tk

@@ -24,6 +24,10 @@ class Input {
 
   // Applied by the game at the start of a frame; viewX/viewY turn display into room units.
   void beginFrame(double viewX, double viewY);
+  // The frame was cut short by a room change before its touches (or keys) were handed out:
+  // what it took from the queue goes back, so the next frame, in the new room, sees it.
+  void carryOverFinger();
+  void carryOverKeys();
 
   bool down() const { return down_; }
   bool pressed() const { return pressed_; }    // went down this frame
@@ -48,6 +52,11 @@ class Input {
     int code = 0;
   };
   std::deque<Event> queue_;
+  std::vector<Event> taken_;  // what this frame took from the queue, in order
+  struct Before {
+    bool down = false;
+    double dispX = 0, dispY = 0, pressX = 0, pressY = 0, maxMove = 0;
+  } before_;
   bool down_ = false, pressed_ = false, released_ = false;
   double dispX_ = 0, dispY_ = 0, viewX_ = 0, viewY_ = 0;
   std::vector<int> keys_;

@@ -80,10 +80,17 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
     }
     *it->second = value.get<std::string>();
   }
-  if (cipher_key.size() != 28) {
-    error = "cipher_key must have 28 characters";
+  if (!validCipherKey(cipher_key)) {
+    error = "cipher_key must be 28 printable ASCII characters without blanks";
     return false;
   }
+  return true;
+}
+
+bool Settings::validCipherKey(const std::string& key) {
+  if (key.size() != 28) return false;
+  for (unsigned char c : key)
+    if (c < 0x21 || c > 0x7E) return false;  // one byte per character, nothing blank
   return true;
 }
 

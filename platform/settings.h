@@ -28,6 +28,8 @@ struct Settings {
   // Reads overrides from a JSON object file. Returns false with a one-line reason in error.
   bool loadFile(const std::string& path, std::string& error);
   bool loadJson(const std::string& text, std::string& error);
+  // 28 printable ASCII characters (letters, digits, punctuation), no blanks.
+  static bool validCipherKey(const std::string& key);
 };
 
 }  // namespace tk

@@ -101,6 +101,22 @@ class mover : public cuadro {
     log("after goTo");  // the handler runs to its end
   }
 };
+// Alarm 0 sets its own alarm 1 and a partner's alarm 0 to 30; alarm 1 of `salida` leaves the room.
+class encadenador : public cuadro {
+  TK_KIND(encadenador, cuadro)
+ public:
+  using cuadro::cuadro;
+  void onAlarm(int i) override {
+    cuadro::onAlarm(i);
+    if (i == 0 && partner) {
+      alarm[1] = 30;
+      partner->alarm[0] = 30;
+      partner = nullptr;
+    }
+    if (i == 2) game().goTo("rm_b");
+  }
+  Entity* partner = nullptr;
+};
 class pintor : public Entity {
   TK_KIND(pintor, Entity)
  public:
@@ -170,6 +186,39 @@ TEST_F(RuntimeTest, AlarmFiresOnItsFrameAndStandsStillWhileDeactivated) {
   EXPECT_FALSE(t.has("f:alarm3@159"));
   frames(1);
   EXPECT_TRUE(t.has("f:alarm3@160"));
+}
+
+TEST_F(RuntimeTest, TimersSetByAnAlarmCountFromTheNextFrame) {
+  game->start("rm_a");
+  auto& a = game->create<encadenador>(0, 0, 0, &t, "a:");
+  auto& later = game->create<cuadro>(0, 0, 0, &t, "later:");  // after a in the list
+  a.partner = &later;
+  a.alarm[0] = 1;
+  frames(1);
+  ASSERT_TRUE(t.has("a:alarm0@1"));
+  frames(29);
+  EXPECT_FALSE(t.has("a:alarm1@30"));
+  EXPECT_FALSE(t.has("later:alarm0@30"));
+  frames(1);
+  EXPECT_TRUE(t.has("a:alarm1@31"));
+  EXPECT_TRUE(t.has("later:alarm0@31"));
+}
+
+TEST_F(RuntimeTest, APressOnTheFrameOfARoomChangeReachesTheNewRoom) {
+  placeB = [this](Game& g) { g.create<cuadro>(500, 500, 0, &t, "b:"); };
+  game->start("rm_a");
+  auto& a = game->create<encadenador>(0, 0, 0, &t, "a:");
+  a.alarm[2] = 1;
+  game->input().fingerDown(500, 500);
+  game->input().keyRelease(8);
+  frames(1);  // the alarm moves to rm_b before the touches run
+  ASSERT_EQ(game->roomName(), "rm_b");
+  game->input().fingerUp();
+  frames(2);
+  EXPECT_TRUE(t.has("b:press"));
+  EXPECT_TRUE(t.has("b:gpress"));
+  EXPECT_TRUE(t.has("b:key8"));
+  EXPECT_TRUE(t.has("b:tap"));
 }
 
 TEST_F(RuntimeTest, TapVersusDragAndHeldTooLong) {

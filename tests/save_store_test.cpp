@@ -1,7 +1,10 @@
 #include "core/save_store.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -307,6 +310,13 @@ TEST_F(SaveStore, OldFileWithRawLatin1CharactersStillOpens) {
   EXPECT_TRUE(std::all_of(plain.begin(), plain.end(), [](char c) { return (c & 0x80) == 0; }));
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(quelm_ini_read_string(game, kSection, "usuario", std::string()), "José Ñuñez");
+
+  // The digest of an old file is over the UTF-8 of its text: one over the raw bytes is wrong.
+  std::string text = "{\"datos_usuario\":\"Jos\xE9\"}";
+  std::string plainRaw = text + tk::sha1Hex(text);
+  auto cipher = rc4Bytes(std::vector<uint8_t>(plainRaw.begin(), plainRaw.end()), key());
+  putFile(std::string(cipher.begin(), cipher.end()));
+  EXPECT_EQ(open(), -2);
 }
 
 TEST_F(SaveStore, NameAboveCode255SurvivesAndTheFileStaysAscii) {
@@ -451,6 +461,57 @@ TEST_F(SaveStore, AnInterruptedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(quelm_ini_read_real(game, kSection, "puntajetotal", 0.0), 1600);
 }
 
+TEST_F(SaveStore, AFailedWriteOnTheDiskKeepsTheOldFileAndSaysSo) {
+  writeSample();
+  const std::string before = fileBytes();
+  // Where the new file would go there is a folder: the real write fails before the rename.
+  fs::create_directory(dir.path() / "control.ini.tmp");
+  ASSERT_EQ(open(), 1);
+  quelm_ini_write_real(game, kSection, "puntajetotal", 9.0);
+  EXPECT_EQ(quelm_ini_close(game), 0);
+  EXPECT_FALSE(storeOpen());
+  ASSERT_FALSE(game.errors().empty());
+  EXPECT_EQ(game.errors().back(),
+            "Quelm Save: cannot write control.ini; the previous save is kept");
+  EXPECT_EQ(fileBytes(), before);
+  fs::remove(dir.path() / "control.ini.tmp");
+  ASSERT_EQ(open(), 1);
+  EXPECT_EQ(quelm_ini_read_real(game, kSection, "puntajetotal", 0.0), 1500);
+}
+
+// A process killed at any moment of its saves leaves a file that opens whole, old or new.
+TEST_F(SaveStore, KilledAtAnyMomentOfASaveTheFileStillOpens) {
+  writeSample();
+  for (int round = 0; round < 12; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      tk::FileStorage childStorage(dir.str(), /*sync=*/false);
+      auto childGame = makeGame(assets, childStorage);
+      for (int n = 0;; ++n) {
+        if (openSaveFile(*childGame) != 1) _exit(3);
+        quelm_ini_write_real(*childGame, kSection, "puntajetotal", double(n));
+        quelm_ini_write_string(*childGame, kSection, "usuario", std::string(size_t(n % 15), 'x'));
+        quelm_ini_close(*childGame);
+      }
+    }
+    usleep(useconds_t(2000 + 1700 * round));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped on its own: " << status;
+    ASSERT_EQ(open(), 1) << "round " << round;
+    double n = quelm_ini_read_real(game, kSection, "puntajetotal", -1.0);
+    EXPECT_GE(n, 0);
+    // The two values come from the same save.
+    const std::string name = quelm_ini_read_string(game, kSection, "usuario", std::string());
+    if (n != 1500) {
+      EXPECT_EQ(name, std::string(size_t(int(n) % 15), 'x'));
+    }
+    quelm_ini_close(game);
+  }
+}
+
 TEST_F(SaveStore, SectionsAndKeysCanBeTestedAndDeleted) {
   ASSERT_EQ(open(), 1);
   quelm_ini_write_real(game, "datos", "a", 1.0);
@@ -537,6 +598,52 @@ TEST(SaveStoreHelpers, DeviceIdAndSalt) {
   for (char c = 'a'; c <= 'z'; ++c) EXPECT_NE(salt.find(c), std::string::npos) << c;
   EXPECT_TRUE(std::all_of(salt.begin(), salt.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
   EXPECT_NE(random_string(rnd, 256), random_string(rnd, 256));
+}
+
+TEST(SaveStoreKey, TheSettingsKeyCiphersTheFileAndBadKeysAreRefused) {
+  struct Case {
+    std::string key;
+    bool valid;
+  } cases[] = {
+      {"Ab1.Cd2-Ef3+Gh4/Ij5*Kl6=Mn7!", true},
+      {"Ab1.Cd2-Ef3+Gh4/Ij5*Kl6=Mn7", false},        // 27
+      {"Ab1.Cd2-Ef3+Gh4/Ij5*Kl6=Mn7!x", false},      // 29
+      {"Ab1.Cd2-Ef3 Gh4/Ij5*Kl6=Mn7!", false},       // a blank
+      {"Ab1.Cd2-Ef3\xC3\xB1h4/Ij5*Kl6=Mn7", false},  // 28 bytes, one character above ASCII
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    tk::Settings s = tk::Settings::defaults();
+    std::string error;
+    bool ok = s.loadJson(nlohmann::json{{"cipher_key", c.key}}.dump(), error);
+    EXPECT_EQ(ok, c.valid) << c.key << ": " << error;
+    if (!ok) {
+      EXPECT_NE(error.find("cipher_key"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(tk::Settings::validCipherKey(tk::Settings::defaults().cipher_key));
+
+  // A file saved under one key opens under it and is damaged (-2) under another.
+  test::TempDir dir;
+  tk::FileStorage storage(dir.str(), false);
+  tk::Assets assets;
+  auto withKey = [&](const std::string& key) {
+    tk::Settings s = tk::Settings::defaults();
+    s.cipher_key = key;
+    tk::Backends b;
+    b.storage = &storage;
+    auto g = std::make_unique<tk::Game>(assets, s, b);
+    g->setGlobals(std::make_unique<Globals>());
+    return g;
+  };
+  auto mine = withKey(cases[0].key);
+  ASSERT_EQ(openSaveFile(*mine), 1);
+  quelm_ini_write_real(*mine, kSection, "puntaje", 77.0);
+  ASSERT_EQ(quelm_ini_close(*mine), 1);
+  ASSERT_EQ(openSaveFile(*mine), 1);
+  EXPECT_EQ(quelm_ini_read_real(*mine, kSection, "puntaje", 0.0), 77);
+  auto other = withKey(tk::Settings::defaults().cipher_key);
+  EXPECT_EQ(openSaveFile(*other), -2);
 }
 
 TEST(FileStorage, WritesReplaceWholeAndNamesStayInsideTheFolder) {

@@ -151,11 +151,28 @@ TEST_F(StartupTest, TheMenuComesOnTheSixtiethFrame) {
 TEST_F(StartupTest, EveryScreenIsThereAndAStandInLeadsBackToTheMenu) {
   boot();
   ASSERT_TRUE(runUntilRoom("rm_menu"));
-  // The menu's stand-in lists the screens that are not built yet.
+  // The menu's stand-in lists the screens that are not built yet; its buttons click when sound
+  // is on, and only then.
+  tk::SoundId click = game().assets().sound("snd_aceptar");
+  globals(game()).sonido = 0;
   ASSERT_TRUE(tapOn("enlace_provisional"));
+  EXPECT_EQ(session->audio().playCount(click), 0);
+  game().goTo("rm_menu");
+  frames(1);
+  globals(game()).sonido = 1;
+  ASSERT_TRUE(tapOn("enlace_provisional"));
+  EXPECT_EQ(session->audio().playCount(click), 1);
   frames(1);
   std::string first = game().roomName();
   EXPECT_NE(first, "rm_menu");
+  // A drag across the stand-in is not a tap: it stays.
+  down(100, 100);
+  frames(1);
+  move(900, 900);
+  frames(1);
+  up();
+  frames(2);
+  EXPECT_EQ(game().roomName(), first);
   tap(960, 540);
   frames(1);
   EXPECT_EQ(game().roomName(), "rm_menu");

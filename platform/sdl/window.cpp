@@ -151,6 +151,13 @@ bool Window::pump(tk::Input& input) {
   return !m.closed;
 }
 
+int Window::displayWidth() const {
+  SDL_DisplayMode mode;
+  int index = SDL_GetWindowDisplayIndex(impl_->window);
+  if (index >= 0 && SDL_GetDesktopDisplayMode(index, &mode) == 0 && mode.w > 0) return mode.w;
+  return tk::kDisplayWidth;
+}
+
 void Window::present() { SDL_RenderPresent(impl_->renderer); }
 
 }  // namespace tk::sdl

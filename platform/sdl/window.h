@@ -32,6 +32,8 @@ class Window {
   Fonts& fonts();  // the window's text metrics, a tk::TextMeasure
   // Hands every waiting event to the input; false once the window has been closed.
   bool pump(tk::Input& input);
+  // The width in pixels of the display the window is on (the layout width when unknown).
+  int displayWidth() const;
   // Shows what the canvas drew this frame.
   void present();
 
