@@ -35,7 +35,10 @@ int runWindow(const Options& o) {
   wo.assets = &gameAssets();
   auto window = tk::sdl::Window::open(wo, error);
   if (!window) {
-    std::fprintf(stderr, "tronkel: cannot open a window: %s; try --headless\n", error.c_str());
+    // Without a display the game can still run headless; other reasons stand on their own.
+    bool noDisplay = error.rfind("no display", 0) == 0;
+    std::fprintf(stderr, "tronkel: cannot open a window: %s%s\n", error.c_str(),
+                 noDisplay ? "; try --headless" : "");
     return 1;
   }
 
