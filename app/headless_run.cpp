@@ -68,6 +68,12 @@ void fillSystemInfo(tk::SystemInfo& info) {
   info.build = TRONKEL_VERSION;
 }
 
+int reportRunError(const std::exception& e) {
+  bool fatal = dynamic_cast<const tk::FatalError*>(&e) != nullptr;
+  std::fprintf(stderr, "tronkel: %s error: %s\n", fatal ? "fatal" : "internal", e.what());
+  return 1;
+}
+
 int runHeadless(const Options& o) {
   SessionOptions so;
   if (o.seed) so.seed = *o.seed;
@@ -183,12 +189,8 @@ int runHeadless(const Options& o) {
         std::this_thread::sleep_until(next);
       }
     }
-  } catch (const tk::FatalError& e) {
-    std::fprintf(stderr, "tronkel: fatal error: %s\n", e.what());
-    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tronkel: internal error: %s\n", e.what());
-    return 1;
+    return reportRunError(e);
   }
   if (!o.stateFile.empty()) {
     std::ofstream out(o.stateFile, std::ios::binary);

@@ -1,4 +1,6 @@
 #pragma once
+#include <exception>
+
 #include "app/options.h"
 #include "platform/game.h"
 
@@ -8,5 +10,7 @@ int runHeadless(const Options& o);
 int runWindow(const Options& o);
 // What the save file's device identifier is made of, read off this machine.
 void fillSystemInfo(tk::SystemInfo& info);
+// The one line a run prints when the game stops on an error (fatal or internal); exit code 1.
+int reportRunError(const std::exception& e);
 
 }  // namespace tronkel

@@ -85,12 +85,8 @@ int runWindow(const Options& o) {
       if (ran) window->present();
       std::this_thread::sleep_until(std::min(next, clock::now() + frameTime));
     }
-  } catch (const tk::FatalError& e) {
-    std::fprintf(stderr, "tronkel: fatal error: %s\n", e.what());
-    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tronkel: internal error: %s\n", e.what());
-    return 1;
+    return reportRunError(e);
   }
   return 0;
 }

@@ -28,25 +28,22 @@ Box Entity::box() const {
   return Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
+bool Entity::arriveWithin(double tx, double ty, double step) {
+  if (pointDistance(x, y, tx, ty) > step) return false;
+  x = tx;
+  y = ty;
+  return true;
+}
+
 void Entity::stepToward(double tx, double ty, double step) {
-  double d = pointDistance(x, y, tx, ty);
-  if (d <= step) {
-    x = tx;
-    y = ty;
-    return;
-  }
+  if (arriveWithin(tx, ty, step)) return;
   double dir = pointDirection(x, y, tx, ty);
   x += lengthdirX(step, dir);
   y += lengthdirY(step, dir);
 }
 
 void Entity::stepTowardAvoiding(double tx, double ty, double step) {
-  double d = pointDistance(x, y, tx, ty);
-  if (d <= step) {
-    x = tx;
-    y = ty;
-    return;
-  }
+  if (arriveWithin(tx, ty, step)) return;
   double goal = pointDirection(x, y, tx, ty);
   auto blocked = [&](double nx, double ny) {
     double ox = x, oy = y;

@@ -129,6 +129,8 @@ class Entity {
   double pathPosition() const { return pathPos_; }
 
  private:
+  // Lands on the target when it is within one step; false when it is farther.
+  bool arriveWithin(double tx, double ty, double step);
   friend class Game;
   void advancePath();
 
