@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/sdl_canvas.h"
@@ -20,6 +21,14 @@ struct Window::Impl {
   bool mouseDown = false;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
+  std::vector<tk::Overlay*> overlays;
+  bool textInput = false;
+
+  tk::Overlay* top() const {
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+      if ((*it)->shown()) return *it;
+    return nullptr;
+  }
 
   ~Impl() {
     canvas.reset();  // its textures belong to the renderer
@@ -70,6 +79,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   m.fonts = std::make_unique<Fonts>(assets);
   if (!m.fonts->load(error)) return nullptr;
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, assets, *m.fonts);
+  SDL_StopTextInput();  // only while a dialog asks for text
   return w;
 }
 
@@ -91,10 +101,98 @@ int keyCode(const SDL_Keysym& k) {
 }
 }  // namespace
 
+namespace {
+bool overlayKey(SDL_Keycode k, tk::OverlayKey& out) {
+  switch (k) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out = tk::OverlayKey::Enter;
+      return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      out = tk::OverlayKey::Escape;
+      return true;
+    case SDLK_BACKSPACE:
+      out = tk::OverlayKey::Backspace;
+      return true;
+    case SDLK_LEFT:
+      out = tk::OverlayKey::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = tk::OverlayKey::Right;
+      return true;
+    case SDLK_HOME:
+      out = tk::OverlayKey::Home;
+      return true;
+    case SDLK_END:
+      out = tk::OverlayKey::End;
+      return true;
+    case SDLK_DELETE:
+      out = tk::OverlayKey::Delete;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// While an overlay is up it has the finger and the keys. The game's finger is lifted when one
+// appears, so that nothing stays held under it.
+bool toOverlay(tk::Overlay& o, tk::Input& input, bool& mouseDown, bool& fingerDown,
+               const SDL_Event& e) {
+  if (mouseDown || fingerDown) {
+    mouseDown = fingerDown = false;
+    input.fingerUp();
+  }
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        o.pointerDown(clampX(e.button.x), clampY(e.button.y));
+      return true;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        o.pointerUp(clampX(e.button.x), clampY(e.button.y));
+      return true;
+    case SDL_FINGERDOWN:
+      o.pointerDown(clampX(e.tfinger.x * tk::kDisplayWidth),
+                    clampY(e.tfinger.y * tk::kDisplayHeight));
+      return true;
+    case SDL_FINGERUP:
+      o.pointerUp(clampX(e.tfinger.x * tk::kDisplayWidth),
+                  clampY(e.tfinger.y * tk::kDisplayHeight));
+      return true;
+    case SDL_KEYDOWN: {
+      tk::OverlayKey k;
+      if (overlayKey(e.key.keysym.sym, k)) o.key(k);
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      o.text(e.text.text);
+      return true;
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERMOTION:
+    case SDL_KEYUP:
+    case SDL_TEXTEDITING:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 bool Window::pump(tk::Input& input) {
   Impl& m = *impl_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    tk::Overlay* over = m.top();
+    bool wantText = over && over->wantsText();
+    if (wantText != m.textInput) {
+      m.textInput = wantText;
+      if (wantText)
+        SDL_StartTextInput();
+      else
+        SDL_StopTextInput();
+    }
+    if (over && toOverlay(*over, input, m.mouseDown, m.fingerDown, e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         m.closed = true;
@@ -142,8 +240,6 @@ bool Window::pump(tk::Input& input) {
       case SDL_KEYUP:
         if (int code = keyCode(e.key.keysym)) input.keyRelease(code);
         break;
-      // The text-input dialog overlay will take SDL_TEXTINPUT and SDL_KEYDOWN (Enter, Escape,
-      // Backspace) here while it is open, before the keys reach the game.
       default:
         break;
     }
@@ -158,6 +254,12 @@ int Window::displayWidth() const {
   return tk::kDisplayWidth;
 }
 
-void Window::present() { SDL_RenderPresent(impl_->renderer); }
+void Window::present() {
+  for (tk::Overlay* o : impl_->overlays)
+    if (o->shown()) o->draw(*impl_->canvas);
+  SDL_RenderPresent(impl_->renderer);
+}
+
+void Window::addOverlay(tk::Overlay* overlay) { impl_->overlays.push_back(overlay); }
 
 }  // namespace tk::sdl

@@ -7,6 +7,7 @@
 #include "platform/assets.h"
 #include "platform/canvas.h"
 #include "platform/input.h"
+#include "platform/overlay.h"
 
 namespace tk::sdl {
 
@@ -34,8 +35,10 @@ class Window {
   bool pump(tk::Input& input);
   // The width in pixels of the display the window is on (the layout width when unknown).
   int displayWidth() const;
-  // Shows what the canvas drew this frame.
+  // Shows what the canvas drew this frame, with the shown overlays above it.
   void present();
+  // Overlays are drawn in the order added, the last one on top; the window does not own them.
+  void addOverlay(tk::Overlay* overlay);
 
  private:
   Window();

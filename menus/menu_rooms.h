@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/game.h"
+
+namespace tronkel {
+
+// The menu and the information screen.
+void registerMenuRooms(tk::Game& g);
+
+}  // namespace tronkel
