@@ -5,6 +5,8 @@ namespace tronkel::art {
 void buildAssets(tk::Assets& assets) {
   registerCoreArt(assets);
   registerCoreSounds(assets);
+  registerMainModeArt(assets);
+  registerMainModeSounds(assets);
 }
 
 }  // namespace tronkel::art

@@ -11,5 +11,8 @@ void buildAssets(tk::Assets& assets);
 // The fonts, the start-up and placeholder pictures, the tap sound and the four songs.
 void registerCoreArt(tk::Assets& assets);
 void registerCoreSounds(tk::Assets& assets);
+// The main mode: characters, bullets, enemies, pickups, effects, pause and the extra-life offer.
+void registerMainModeArt(tk::Assets& assets);
+void registerMainModeSounds(tk::Assets& assets);
 
 }  // namespace tronkel::art
