@@ -75,9 +75,10 @@ void Game::adopt(std::unique_ptr<Entity> e, double x, double y, int depth) {
 }
 
 Entity* Game::find(int id) const {
-  for (const auto& e : entities_)
-    if (e->id_ == id && e->alive_) return e.get();
-  return nullptr;
+  // Entities stay in creation order, so their ids rise along the list.
+  auto it = std::lower_bound(entities_.begin(), entities_.end(), id,
+                             [](const std::unique_ptr<Entity>& e, int v) { return e->id_ < v; });
+  return it != entities_.end() && (*it)->id_ == id && (*it)->alive_ ? it->get() : nullptr;
 }
 
 Entity* Game::firstByName(const std::string& kindName) const {
@@ -101,15 +102,20 @@ void Game::activateAll() {
   for (auto& e : entities_) e->active_ = true;
 }
 
-int Game::createParticleSystem(int depth) {
+int Game::createParticleSystem(int depth, const Entity* owner) {
   int id = nextParticleSystem_++;
-  particleSystems_[id] = std::make_unique<ParticleSystem>(depth);
+  particleSystems_[id] = {std::make_unique<ParticleSystem>(depth), owner ? owner->id() : 0};
   return id;
+}
+bool Game::systemFrozen(const OwnedSystem& s) const {
+  if (!s.owner) return false;
+  const Entity* o = find(s.owner);
+  return o && !o->active_;
 }
 void Game::destroyParticleSystem(int id) { particleSystems_.erase(id); }
 ParticleSystem* Game::particleSystem(int id) {
   auto it = particleSystems_.find(id);
-  return it == particleSystems_.end() ? nullptr : it->second.get();
+  return it == particleSystems_.end() ? nullptr : it->second.system.get();
 }
 
 void Game::post(AsyncEvent event) {
@@ -311,7 +317,8 @@ void Game::runMotion() {
       e->outside_ = false;
     }
   }
-  for (auto& [id, ps] : particleSystems_) ps->update();
+  for (auto& [id, ps] : particleSystems_)
+    if (!systemFrozen(ps)) ps.system->update();
 }
 
 bool Game::runContacts() {
@@ -376,7 +383,9 @@ void Game::draw() {
     if (e->alive_ && e->active_ && e->visible) items.push_back({e->depth, i, e, nullptr});
   }
   for (auto& [id, ps] : particleSystems_)
-    items.push_back({ps->depth(), entities_.size() + size_t(id), nullptr, ps.get()});
+    if (!systemFrozen(ps))
+      items.push_back(
+          {ps.system->depth(), entities_.size() + size_t(id), nullptr, ps.system.get()});
   // Higher depth first, so lower depths end on top.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;

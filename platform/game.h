@@ -158,7 +158,9 @@ class Game {
   }
 
   // --- particles ------------------------------------------------------------------------
-  int createParticleSystem(int depth);
+  // A system with an owner stands still and is not drawn while its owner is deactivated (a
+  // paused screen freezes its sparks with everything else).
+  int createParticleSystem(int depth, const Entity* owner = nullptr);
   void destroyParticleSystem(int id);
   ParticleSystem* particleSystem(int id);
 
@@ -233,7 +235,12 @@ class Game {
   std::vector<DueAlarm> dueAlarms_;
   bool drawing_ = false;
 
-  std::map<int, std::unique_ptr<ParticleSystem>> particleSystems_;
+  struct OwnedSystem {
+    std::unique_ptr<ParticleSystem> system;
+    int owner = 0;  // entity id, 0 for none
+  };
+  bool systemFrozen(const OwnedSystem& s) const;
+  std::map<int, OwnedSystem> particleSystems_;
   int nextParticleSystem_ = 1;
 
   std::mutex asyncMutex_;
