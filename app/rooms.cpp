@@ -1,15 +1,21 @@
 #include "app/rooms.h"
 
+#include "aftergame/publicidad.h"
 #include "core/inicio_variables.h"
 #include "core/placeholder.h"
 #include "core/screens.h"
+#include "mainmode/main_rooms.h"
 #include "menus/menu_rooms.h"
 
 namespace tronkel {
 
 void registerRooms(tk::Game& g) {
-  g.addRoom({"rm_inicio", [](tk::Game& g) { g.create<inicio_variables>(0, 0, 0); }});
+  g.addRoom({"rm_inicio", [](tk::Game& g) {
+               g.create<inicio_variables>(0, 0, 0);
+               g.create<cargarPublicidad>(0, 0, 0);
+             }});
   registerMenuRooms(g);
+  registerMainModeRooms(g);
   // Screens still to be built show their name and lead back to the menu.
   for (const auto& s : allScreens())
     if (!g.hasRoom(s)) g.addRoom({s, placeProvisional});

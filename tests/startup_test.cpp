@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/placeholder.h"
 #include "tests/support/game_fixture.h"
 
 namespace tronkel::test {
@@ -13,6 +14,17 @@ class StartupTest : public GameTest {
     std::map<std::string, IniValue> keys;
     for (int n = 2; n <= 40; ++n) keys["personaje" + std::to_string(n)] = 1.0;
     return keys;
+  }
+  // A tap on the menu stand-in's button for a screen that is still a stand-in itself.
+  bool tapLinkTo(const std::string& room) {
+    for (const auto& e : game().entities())
+      if (e->alive() && e->is<enlace_provisional>() &&
+          static_cast<const enlace_provisional&>(*e).room() == room) {
+        tk::Box b = e->box();
+        tap(b.centreX(), b.centreY());
+        return true;
+      }
+    return false;
   }
 };
 
@@ -155,12 +167,12 @@ TEST_F(StartupTest, EveryScreenIsThereAndAStandInLeadsBackToTheMenu) {
   // is on, and only then.
   tk::SoundId click = game().assets().sound("snd_aceptar");
   globals(game()).sonido = 0;
-  ASSERT_TRUE(tapOn("enlace_provisional"));
+  ASSERT_TRUE(tapLinkTo("rm_replay_juego_zorvo"));
   EXPECT_EQ(session->audio().playCount(click), 0);
   game().goTo("rm_menu");
   frames(1);
   globals(game()).sonido = 1;
-  ASSERT_TRUE(tapOn("enlace_provisional"));
+  ASSERT_TRUE(tapLinkTo("rm_replay_juego_zorvo"));
   EXPECT_EQ(session->audio().playCount(click), 1);
   frames(1);
   std::string first = game().roomName();

@@ -1,0 +1,20 @@
+#include "mainmode/main_rooms.h"
+
+#include "aftergame/publicidad.h"
+#include "mainmode/efectos.h"
+#include "mainmode/instrucciones.h"
+
+namespace tronkel {
+
+void registerMainModeRooms(tk::Game& g) {
+  g.addRoom({"rm_juego", [](tk::Game& g) {
+               g.create<fondo_juego>(0, 0, 0);
+               g.create<control_explosion_particulas>(0, 0, 0);
+               g.create<instrucciones>(0, 0, -1);
+               const tk::PathPoint start = path_instrucciones().points().front();
+               g.create<personaje_instrucciones>(start.x, start.y, -1);
+               g.create<leer_video_bonificado>(0, 0, 0);
+             }});
+}
+
+}  // namespace tronkel

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/game.h"
+
+namespace tronkel {
+
+// The main mode's play screen rm_juego.
+void registerMainModeRooms(tk::Game& g);
+
+}  // namespace tronkel
