@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct Ending {
   std::function<void(SimAdsTest&)> action;  // the player's action, if any
   std::vector<std::string> events;          // after opened and started for a video
 };
+
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 class SimAdsEnding : public SimAdsTest, public ::testing::WithParamInterface<Ending> {};
 

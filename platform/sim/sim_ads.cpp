@@ -104,8 +104,6 @@ void SimAds::draw(Canvas& c) {
   c.drawRect(0, 0, kDisplayWidth, kDisplayHeight);
   c.setColor(kPanel);
   c.drawRect(cx - 560, cy - 260, cx + 560, cy + 260);
-  c.setColor(kAccent);
-  c.drawRect(cx - 560, cy - 260, cx + 560, cy + 260, true);
 
   c.setHAlign(HAlign::Center);
   c.setVAlign(VAlign::Middle);
