@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window.h"
+#include "platform/sim/sim_ads.h"
 
 namespace tronkel {
 
@@ -56,15 +57,20 @@ int runWindow(const Options& o) {
     g.backends().audio = audio.get();
   else
     std::fprintf(stderr, "tronkel: no sound (%s); playing on without it\n", error.c_str());
+  tk::SimAds simAds([&g](tk::AsyncEvent e) { g.post(std::move(e)); },
+                    gameAssets().font("ftn_puntaje"), gameAssets().font("ftn_tam_normal"));
+  g.backends().ads = &simAds;
+  window->addOverlay(&simAds);
 
-  // Whatever way the loop ends, the game lets go of the window's canvas and the mixer before
-  // they close (they are destroyed before the session).
+  // Whatever way the loop ends, the game lets go of the window's canvas, the mixer and the
+  // adverts before they close (they are destroyed before the session).
   struct LetGo {
     tk::Game& g;
     Session& s;
     ~LetGo() {
       g.backends().canvas = &s.canvas();
       g.backends().audio = &s.audio();
+      g.backends().ads = &s.ads();
     }
   } letGo{g, s};
 
@@ -77,12 +83,24 @@ int runWindow(const Options& o) {
       auto now = clock::now();
       int ran = 0;
       while (now >= next && ran < 4) {
-        g.frame();
+        // The game stands still under an advert, as a phone app does; the advert counts on.
+        if (simAds.shown())
+          simAds.tick();
+        else
+          g.frame();
         next += frameTime;
         ++ran;
       }
       if (now >= next) next = now + frameTime;  // far behind (a stall): do not race to catch up
-      if (ran) window->present();
+      if (ran) {
+        // The advert covers the whole layout: under it a fresh black picture, with no view
+        // offset, so that it lands in layout units and the letterbox bars stay black.
+        if (simAds.shown()) {
+          window->canvas().beginFrame(0, 0);
+          window->canvas().endFrame();
+        }
+        window->present();
+      }
       std::this_thread::sleep_until(std::min(next, clock::now() + frameTime));
     }
   } catch (const std::exception& e) {
