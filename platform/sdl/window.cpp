@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "platform/sdl/fonts.h"
@@ -23,6 +24,9 @@ struct Window::Impl {
   bool fingerDown = false;
   std::vector<tk::Overlay*> overlays;
   bool textInput = false;
+  // Keys pressed while an overlay had them: their release belongs to the overlay too, so that
+  // closing an advert or a dialog with Escape is not also the game's Back.
+  std::set<SDL_Keycode> overlayKeys;
 
   tk::Overlay* top() const {
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
@@ -192,7 +196,10 @@ bool Window::pump(tk::Input& input) {
       else
         SDL_StopTextInput();
     }
+    if (e.type == SDL_KEYDOWN && over) m.overlayKeys.insert(e.key.keysym.sym);
+    bool overlaysRelease = e.type == SDL_KEYUP && m.overlayKeys.erase(e.key.keysym.sym) > 0;
     if (over && toOverlay(*over, input, m.mouseDown, m.fingerDown, e)) continue;
+    if (overlaysRelease) continue;
     switch (e.type) {
       case SDL_QUIT:
         m.closed = true;
