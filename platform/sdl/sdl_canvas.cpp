@@ -18,6 +18,60 @@ constexpr uint64_t kTextKeepFrames = 120;
 constexpr size_t kTextCacheSoftLimit = 1500;
 
 uint8_t alpha8(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
+
+// Turned pictures are made once per step of the turn and kept: a renderer without a graphics
+// card turns a picture pixel by pixel on every draw otherwise. 64 steps are finer than the eye
+// follows on a moving sprite.
+constexpr int kTurnSteps = 64;
+
+// The picture turned counter-clockwise by `degrees` about (ox, oy), bilinear; the origin's place
+// in the turned picture is returned in (nox, noy).
+tk::Image turnImage(const tk::Image& src, double ox, double oy, double degrees, double& nox,
+                    double& noy) {
+  double r = degrees * std::numbers::pi / 180, c = std::cos(r), sn = std::sin(r);
+  // On the screen (y down) a counter-clockwise turn maps an offset (px, py) to
+  // (px c + py s, -px s + py c).
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool first = true;
+  for (double px : {-ox, src.w - ox})
+    for (double py : {-oy, src.h - oy}) {
+      double tx = px * c + py * sn, ty = -px * sn + py * c;
+      minX = first ? tx : std::min(minX, tx);
+      maxX = first ? tx : std::max(maxX, tx);
+      minY = first ? ty : std::min(minY, ty);
+      maxY = first ? ty : std::max(maxY, ty);
+      first = false;
+    }
+  int w = int(std::ceil(maxX - minX)), h = int(std::ceil(maxY - minY));
+  tk::Image out(std::max(w, 1), std::max(h, 1));
+  nox = -minX;
+  noy = -minY;
+  auto at = [&](int x, int y, int ch) -> double {
+    if (x < 0 || y < 0 || x >= src.w || y >= src.h) return 0;
+    return src.rgba[(size_t(y) * src.w + x) * 4 + ch];
+  };
+  for (int v = 0; v < out.h; ++v)
+    for (int u = 0; u < out.w; ++u) {
+      double dx = u + 0.5 - nox, dy = v + 0.5 - noy;
+      double sx = ox + dx * c - dy * sn - 0.5, sy = oy + dx * sn + dy * c - 0.5;
+      int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+      double fx = sx - x0, fy = sy - y0;
+      double wts[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+      int xs[4] = {x0, x0 + 1, x0, x0 + 1}, ys[4] = {y0, y0, y0 + 1, y0 + 1};
+      // Colours weighted by their alpha, so that transparent pixels lend no colour to edges.
+      double a = 0, rgb[3] = {0, 0, 0};
+      for (int k = 0; k < 4; ++k) {
+        double ak = at(xs[k], ys[k], 3) * wts[k];
+        a += ak;
+        for (int ch = 0; ch < 3; ++ch) rgb[ch] += at(xs[k], ys[k], ch) * ak;
+      }
+      uint8_t* o = &out.rgba[(size_t(v) * out.w + u) * 4];
+      if (a <= 0) continue;
+      for (int ch = 0; ch < 3; ++ch) o[ch] = uint8_t(std::clamp(rgb[ch] / a, 0.0, 255.0));
+      o[3] = uint8_t(std::clamp(a, 0.0, 255.0));
+    }
+  return out;
+}
 }  // namespace
 
 struct SdlCanvas::Impl {
@@ -27,6 +81,13 @@ struct SdlCanvas::Impl {
   double viewX = 0, viewY = 0;
   uint64_t frame = 0;
   std::unordered_map<int64_t, SDL_Texture*> sprites;
+  struct Turned {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    double ox = 0, oy = 0;  // the origin inside the turned picture
+  };
+  std::unordered_map<int64_t, Turned> turned;  // by sprite, frame and step of the turn
+  int accel = -1;  // is the renderer a graphics card's (-1: not asked yet)
   struct TextTexture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -36,6 +97,7 @@ struct SdlCanvas::Impl {
 
   ~Impl() {
     for (auto& [k, t] : sprites) SDL_DestroyTexture(t);
+    for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
   }
 
@@ -64,19 +126,51 @@ struct SdlCanvas::Impl {
     int64_t key = (int64_t(id) << 32) | uint32_t(frame);
     auto it = sprites.find(key);
     if (it != sprites.end()) return it->second;
-    const tk::Image& img = assets.image(id, frame);
-    SDL_Texture* tex = nullptr;
-    if (img.w > 0 && img.h > 0) {
-      tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.w,
-                              img.h);
-      if (tex) {
-        SDL_UpdateTexture(tex, nullptr, img.rgba.data(), img.w * 4);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-      }
-    }
+    SDL_Texture* tex = makeTexture(assets.image(id, frame));
     sprites.emplace(key, tex);  // a failed texture is not retried every frame
     return tex;
+  }
+
+  bool accelerated() {
+    if (accel < 0) {
+      SDL_RendererInfo info;
+      accel = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    }
+    return accel == 1;
+  }
+
+  SDL_Texture* makeTexture(const tk::Image& img) {
+    if (img.w <= 0 || img.h <= 0) return nullptr;
+    // In the renderers' own pixel order: the software renderer then blends with its fast loops.
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+    if (tex) {
+      std::vector<uint8_t> argb(img.rgba.size());
+      SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4,
+                        SDL_PIXELFORMAT_ARGB8888, argb.data(), img.w * 4);
+      SDL_UpdateTexture(tex, nullptr, argb.data(), img.w * 4);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      // Smooth scaling where a graphics card does it; the software renderer's is far slower.
+      SDL_SetTextureScaleMode(tex, accelerated() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    return tex;
+  }
+
+  const Turned* turnedTexture(tk::SpriteId id, int frame, int step) {
+    const tk::SpriteDef& d = assets.spriteDef(id);
+    if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
+    int64_t key = (int64_t(id) << 40) | (int64_t(frame) << 8) | step;
+    auto it = turned.find(key);
+    if (it == turned.end()) {
+      Turned t;
+      tk::Image img =
+          turnImage(assets.image(id, frame), d.ox, d.oy, step * 360.0 / kTurnSteps, t.ox, t.oy);
+      t.tex = makeTexture(img);
+      t.w = img.w;
+      t.h = img.h;
+      it = turned.emplace(key, t).first;  // a failed texture is not retried every frame
+    }
+    return it->second.tex ? &it->second : nullptr;
   }
 
   const TextTexture* lineTexture(tk::FontId font, const std::string& line) {
@@ -151,6 +245,29 @@ void SdlCanvas::endFrame() {
 void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, double xscale,
                            double yscale, double angle, tk::Color blend, double alpha) {
   if (sprite < 0 || sprite >= impl_->assets.spriteCount() || xscale == 0 || yscale == 0) return;
+  double turn = std::fmod(angle, 360.0);
+  if (turn < 0) turn += 360;
+  int step = int(std::lround(turn * kTurnSteps / 360.0)) % kTurnSteps;
+  if (xscale > 0 && yscale > 0) {
+    // Unmirrored: a plain copy of the picture, turned beforehand when it turns.
+    SDL_Texture* tex = nullptr;
+    double ox = 0, oy = 0, w = 0, h = 0;
+    if (step == 0) {
+      tex = impl_->spriteTexture(sprite, frame);
+      const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);
+      ox = d.ox, oy = d.oy, w = d.w, h = d.h;
+    } else if (const Impl::Turned* t = impl_->turnedTexture(sprite, frame, step)) {
+      tex = t->tex;
+      ox = t->ox, oy = t->oy, w = t->w, h = t->h;
+    }
+    if (!tex) return;
+    SDL_FRect dst{float(x - impl_->viewX - ox * xscale), float(y - impl_->viewY - oy * yscale),
+                  float(w * xscale), float(h * yscale)};
+    SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
+    SDL_SetTextureAlphaMod(tex, alpha8(alpha));
+    SDL_RenderCopyF(impl_->renderer, tex, nullptr, &dst);
+    return;
+  }
   SDL_Texture* tex = impl_->spriteTexture(sprite, frame);
   if (!tex) return;
   const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);

@@ -23,7 +23,7 @@ struct ShotRenderer::Impl {
 
 ShotRenderer::ShotRenderer(const tk::Assets& assets, Fonts& fonts) : impl_(new Impl) {
   impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, tk::kDisplayWidth, tk::kDisplayHeight, 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
+                                                  SDL_PIXELFORMAT_ARGB8888);
   if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
   if (!impl_->renderer) return;
   SDL_RenderSetLogicalSize(impl_->renderer, tk::kDisplayWidth, tk::kDisplayHeight);
