@@ -597,8 +597,14 @@ void paintEnemigo2(tk::Image& img) {
 
 // The red falling enemy: a spiky meteor with a flame trail above it.
 void paintEnemigo1(tk::Image& img) {
-  Shape trail = polygon({{30, 52}, {40, 4}, {50, 30}, {58, 0}, {66, 28}, {76, 6}, {82, 52}});
-  fill(img, trail, vertical(0, rgba(255, 200, 40, 0), 52, rgba(255, 110, 20, 220)));
+  // Falling, it trails flames upward.
+  Shape flames =
+      unite(unite(horn({38, 44}, {30, 22}, {38, 2}, 24), horn({55, 40}, {62, 16}, {54, 0}, 30)),
+            horn({72, 44}, {80, 22}, {72, 4}, 24));
+  glow(img, flames, rgba(255, 140, 30, 90), 6);
+  fill(img, flames, vertical(0, rgba(255, 230, 90, 40), 46, rgba(255, 110, 20, 240)));
+  fill(img, horn({55, 44}, {58, 28}, {55, 12}, 14),
+       vertical(12, rgba(255, 250, 200, 60), 44, rgba(255, 230, 120, 230)));
   Shape spikes = star(55, 62, 44, 9, 0.72, 0.2);
   part(img, spikes, rgba(150, 20, 30), 4);
   Shape b = circle(55, 62, 32);
@@ -629,7 +635,6 @@ void paintEnemigo3(tk::Image& img) {
 
 // The homing blob dropped by the big enemies: a brown swirl with a grin.
 void paintBalapopo(tk::Image& img) {
-  const Rgba brown = rgba(140, 86, 40);
   glow(img, ellipse(28, 48, 22, 6), rgba(0, 0, 0, 60), 4);
   Shape pile = unite(unite(ellipse(28, 42, 22, 9), ellipse(28, 32, 17, 8)),
                      unite(ellipse(28, 23, 11, 7), polygon({{22, 20}, {34, 18}, {31, 8}})));
@@ -927,17 +932,17 @@ void paintChispa(tk::Image& img) {
 }
 
 void paintHumo(tk::Image& img) {
-  const Point puffs[] = {{48, 50}, {34, 56}, {62, 56}, {42, 38}, {58, 40}};
-  const double radii[] = {30, 20, 20, 18, 17};
+  const Point puffs[] = {{48, 52}, {32, 56}, {64, 56}, {40, 38}, {58, 38}};
+  const double radii[] = {26, 18, 18, 17, 16};
   fillAll(img, [&](double x, double y) {
     double a = 0;
     for (int k = 0; k < 5; ++k) {
       double d = std::hypot(x - puffs[k].x, y - puffs[k].y) / radii[k];
-      a = std::max(a, std::exp(-d * d * 1.6));
+      a += std::exp(-d * d * 1.3);
     }
-    Rgba col = mix(rgba(190, 190, 196), rgba(110, 110, 118), (y - 20) / 60);
-    double edge = std::clamp((1 - std::hypot(x - 48, y - 48) / 48) * 1.6, 0.0, 1.0);
-    col.a = uint8_t(230 * a * edge);
+    double edge = 1 - smooth(36, 47, std::hypot(x - 48, y - 48));
+    Rgba col = mix(rgba(214, 214, 218), rgba(128, 128, 136), (y - 22) / 56);
+    col.a = uint8_t(235 * std::min(1.0, a) * edge);
     return col;
   });
 }
@@ -1224,12 +1229,12 @@ void paintInstrucciones(tk::Image& img) {
 // A hand pointing up, the fingertip at the picture's origin.
 void paintDedo(tk::Image& img) {
   const Rgba skin = rgba(255, 214, 178);
-  glow(img, offset(roundRect(24, 10, 98, 136, 24), 4, 6), rgba(0, 0, 0, 60), 8);
   Shape finger = capsule({40, 24}, {40, 86}, 26);
   Shape palm = roundRect(27, 66, 100, 136, 26);
   Shape knuckles = unite(unite(circle(62, 76, 13), circle(80, 80, 12)), circle(94, 88, 10));
   Shape thumb = capsule({36, 108}, {14, 84}, 22);
   Shape hand = unite(unite(finger, palm), unite(knuckles, thumb));
+  glow(img, offset(hand, 3, 5), rgba(0, 0, 0, 70), 6);
   fill(img, outline(hand, 5), kInk);
   fill(img, hand, lit(hand, skin, 0.25, 0.2));
   fill(img, arc(62, 88, 9, -2.8, -0.4, 2.5), rgba(200, 140, 110));
