@@ -861,7 +861,7 @@ void paintPowerEscoltaMiniatura(tk::Image& img) {
 void paintEscudoActivado(tk::Image& img) {
   const double c = 300, r = 282;
   Shape disc = circle(c, c, r);
-  glow(img, disc, rgba(80, 170, 255, 90), 16);
+  glow(img, outline(disc, 6), rgba(80, 170, 255, 110), 16);
   fill(img, disc, [&](double x, double y) {
     double t = std::hypot(x - c, y - c) / r;
     return rgba(90, 170, 255, uint8_t(14 + 130 * t * t * t * t));
@@ -1103,7 +1103,7 @@ void paintFondoMexico(tk::Image& img) {
   }
   papelPicado(img, 20, 90, 0);
   papelPicado(img, 150, 110, 37);
-  mute(img, rgba(236, 222, 206), 0.2);
+  mute(img, rgba(236, 222, 206), 0.27);
 }
 
 Paint tiles(Rgba c) {
@@ -1180,7 +1180,7 @@ void paintFondoPeru(tk::Image& img) {
     x = x1;
   }
   street(img, gy, rgba(196, 190, 180), rgba(150, 146, 140), rgba(96, 92, 90), 11);
-  mute(img, rgba(214, 220, 228), 0.2);
+  mute(img, rgba(214, 220, 228), 0.24);
 }
 
 // ---- Instructions, pause and the extra-life offer ------------------------------------------
