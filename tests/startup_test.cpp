@@ -151,16 +151,15 @@ TEST_F(StartupTest, TheMenuComesOnTheSixtiethFrame) {
 TEST_F(StartupTest, EveryScreenIsThereAndAStandInLeadsBackToTheMenu) {
   boot();
   ASSERT_TRUE(runUntilRoom("rm_menu"));
-  // The menu's stand-in lists the screens that are not built yet; its buttons click when sound
-  // is on, and only then.
+  // The shop is still a stand-in; the menu's shop button clicks when sound is on, and only then.
   tk::SoundId click = game().assets().sound("snd_aceptar");
   globals(game()).sonido = 0;
-  ASSERT_TRUE(tapOn("enlace_provisional"));
+  ASSERT_TRUE(tapOn("crear_tienda"));
   EXPECT_EQ(session->audio().playCount(click), 0);
   game().goTo("rm_menu");
   frames(1);
   globals(game()).sonido = 1;
-  ASSERT_TRUE(tapOn("enlace_provisional"));
+  ASSERT_TRUE(tapOn("crear_tienda"));
   EXPECT_EQ(session->audio().playCount(click), 1);
   frames(1);
   std::string first = game().roomName();
