@@ -107,14 +107,16 @@ void paintScene(tk::Image& img, int variant, double veil) {
   } else {
     glow(img, circle(W * 0.16, H * 0.2, 80), rgba(255, 240, 170, 140), 220);
     fill(img, circle(W * 0.16, H * 0.2, 80), rgba(255, 246, 200));
-    // Clouds: puffs of circles, each filled on its own so the painting stays quick.
+    // Clouds: puffs of circles on a flat base, each filled on its own so the painting stays
+    // quick.
     for (int c = 0; c < 5; ++c) {
       double cx = 380 + c * 360 + 80 * hash01(c, 21), cy = 230 + 150 * hash01(c, 22);
-      for (int p = 0; p < 5; ++p) {
-        double r = 44 + 14 * (p % 3);
-        double px = cx + (p - 2) * 50, py = cy - (p == 1 || p == 2 ? 28 : 0);
-        fill(img, intersect(circle(px, py, r), rect(cx - 200, cy - 160, cx + 200, cy + 30)),
-             rgba(255, 255, 255, 170));
+      Rgba white = rgba(255, 255, 255, 175);
+      fill(img, roundRect(cx - 150, cy - 10, cx + 150, cy + 34, 22), white);
+      for (int p = 0; p < 4; ++p) {
+        double r = 40 + 12 * (p % 3);
+        double px = cx + (p - 1.5) * 62, py = cy - (p == 1 || p == 2 ? 22 : 0);
+        fill(img, subtract(circle(px, py, r), rect(cx - 150, cy - 10, cx + 150, cy + 34)), white);
       }
     }
   }
@@ -263,20 +265,20 @@ void paintGear(tk::Image& img) {
 // --- labels -------------------------------------------------------------------------------------
 
 void paintTrophy(tk::Image& img, double cx, double cy, Rgba gold, Rgba dark) {
-  fill(img, intersect(circle(cx, cy - 18, 30), rect(cx - 40, cy - 18, cx + 40, cy + 20)), gold);
-  fill(img, rect(cx - 30, cy - 40, cx + 30, cy - 18), gold);
-  fill(img, outline(circle(cx - 30, cy - 20, 12), 6), gold);
-  fill(img, outline(circle(cx + 30, cy - 20, 12), 6), gold);
-  fill(img, rect(cx - 6, cy + 10, cx + 6, cy + 26), dark);
-  fill(img, roundRect(cx - 24, cy + 24, cx + 24, cy + 38, 4), dark);
-  fill(img, star(cx, cy - 20, 12), rgba(255, 255, 255, 200));
+  fill(img, intersect(circle(cx, cy - 18, 26), rect(cx - 30, cy - 18, cx + 30, cy + 14)), gold);
+  fill(img, rect(cx - 26, cy - 36, cx + 26, cy - 18), gold);
+  fill(img, outline(circle(cx - 26, cy - 18, 10), 5), gold);
+  fill(img, outline(circle(cx + 26, cy - 18, 10), 5), gold);
+  fill(img, rect(cx - 5, cy + 6, cx + 5, cy + 22), dark);
+  fill(img, roundRect(cx - 20, cy + 20, cx + 20, cy + 32, 4), dark);
+  fill(img, star(cx, cy - 18, 11), rgba(255, 255, 255, 200));
 }
 
 void paintCoins(tk::Image& img, double cx, double cy) {
   for (int k = 0; k < 3; ++k) {
     double y = cy + 24 - k * 16;
-    fill(img, ellipse(cx, y + 6, 34, 12), rgba(170, 110, 10));
-    fill(img, ellipse(cx, y, 34, 12),
+    fill(img, ellipse(cx, y + 6, 30, 11), rgba(170, 110, 10));
+    fill(img, ellipse(cx, y, 30, 11),
          vertical(y - 12, rgba(255, 230, 110), y + 12, rgba(230, 170, 30)));
   }
   fill(img, circle(cx + 14, cy - 22, 24), rgba(200, 130, 10));
@@ -297,9 +299,9 @@ void paintLabel(tk::Image& img, int frame) {
   Rgba rim = hidden ? rgba(110, 60, 170) : rgba(200, 140, 40);
   fill(img, inner(plate, 5), rim);
   // The icon's disc on the left.
-  double cx = 66, cy = H / 2 - 2;
-  fill(img, circle(cx, cy, 48), hidden ? rgba(80, 40, 130) : rgba(40, 70, 140));
-  fill(img, inner(circle(cx, cy, 48), 3), rgba(255, 255, 255, 140));
+  double cx = 60, cy = H / 2 - 2;
+  fill(img, circle(cx, cy, 44), hidden ? rgba(80, 40, 130) : rgba(40, 70, 140));
+  fill(img, inner(circle(cx, cy, 44), 3), rgba(255, 255, 255, 140));
   Rgba gold = rgba(255, 206, 60), dark = rgba(190, 120, 20);
   switch (frame) {
     case 0:
@@ -315,7 +317,7 @@ void paintLabel(tk::Image& img, int frame) {
       break;
   }
   // A thin rule under the caption.
-  fill(img, roundRect(140, 52, W - 24, 55, 1.5), withAlpha(rim, 0.5));
+  fill(img, roundRect(124, 52, W - 24, 55, 1.5), withAlpha(rim, 0.5));
 }
 
 // --- the speed panel ----------------------------------------------------------------------------
@@ -589,7 +591,7 @@ void registerMenuArt(tk::Assets& a) {
   a.addSprite(centred("spr_sonido", 160, 160, 2, paintSound));
   a.addSprite(centred("spr_user", 140, 140, 1, [](tk::Image& i, int) { paintUser(i); }));
   a.addSprite(centred("spr_configuracion", 150, 150, 1, [](tk::Image& i, int) { paintGear(i); }));
-  a.addSprite(centred("spr_etiqueta", 460, 130, 5, paintLabel));
+  a.addSprite(centred("spr_etiqueta", 480, 130, 5, paintLabel));
   // The speed panel: it covers its three buttons, so a touch on them keeps it open.
   a.addSprite(centred("spr_tutorial", 120, 120, 1, [](tk::Image& i, int) { paintHint(i); }));
   a.addSprite(centred("spr_fondo_control_veloc", 820, 580, 1,

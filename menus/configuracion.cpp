@@ -140,6 +140,10 @@ void fondo_control_veloc::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   c.drawText(x, y - 100, "Velocidad de\nmovimiento");
+  // The two ends of the bar, so the player knows which way is faster.
+  c.setFont(a.font("ftn_tam_minimo"));
+  c.drawText(x - 200, y + 130, "Lento");
+  c.drawText(x + 200, y + 130, "Rápido");
 }
 
 // --- cerrar_conf ------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ void placeMenu(tk::Game& g) {
   g.create<info>(1490, 100, 0);
   g.create<boton_compartir>(1640, 100, 0);
   g.create<boton_sonido>(1790, 100, 0);
-  g.create<configuracion>(1790, 270, 0);
+  g.create<configuracion>(1760, 280, 0);
   g.create<mejor_puntaje>(1380, 360, 0);
   g.create<dinero_total>(1380, 510, 0);
   g.create<mejor_puntaje_temporada>(1380, 660, 0);
