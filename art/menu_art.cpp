@@ -533,7 +533,7 @@ void paintBack(tk::Image& img) {
 void paintThousand(tk::Image& img) {
   const double W = img.w;
   double cx = W / 2;
-  glow(img, circle(cx, 70, 70), rgba(255, 230, 120, 120), 26);
+  glow(img, circle(cx + 10, 80, 58), rgba(255, 230, 120, 110), 18);
   for (int k = 0; k < 4; ++k) {
     double y = 112 - k * 16, x = cx - 40 + (k % 2) * 6;
     fill(img, ellipse(x, y + 7, 44, 14), rgba(170, 110, 10));
