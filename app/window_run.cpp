@@ -8,8 +8,10 @@
 
 #include "app/runs.h"
 #include "app/session.h"
+#include "platform/sdl/dialog_overlay.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window.h"
+#include "platform/sim/desktop_phone.h"
 #include "platform/sim/sim_ads.h"
 
 namespace tronkel {
@@ -62,8 +64,17 @@ int runWindow(const Options& o) {
   g.backends().ads = &simAds;
   window->addOverlay(&simAds);
 
-  // Whatever way the loop ends, the game lets go of the window's canvas, the mixer and the
-  // adverts before they close (they are destroyed before the session).
+  // The name and message dialogs over the game, and the desktop's browser for sharing and links.
+  tk::sdl::DialogOverlay dialogs(
+      g, {gameAssets().font("ftn_tam_minimo"), gameAssets().font("ftn_online_score1"),
+          gameAssets().font("ftn_tam_minimo")});
+  window->addOverlay(&dialogs);
+  g.backends().dialogs = &dialogs;
+  tk::DesktopPhone phone(so.settings);
+  g.backends().phone = &phone;
+
+  // Whatever way the loop ends, the game lets go of the window's canvas, the mixer, the adverts,
+  // the dialogs and the phone before they close (they are destroyed before the session).
   struct LetGo {
     tk::Game& g;
     Session& s;
@@ -71,6 +82,8 @@ int runWindow(const Options& o) {
       g.backends().canvas = &s.canvas();
       g.backends().audio = &s.audio();
       g.backends().ads = &s.ads();
+      g.backends().dialogs = &s.dialogs();
+      g.backends().phone = &s.phone();
     }
   } letGo{g, s};
 

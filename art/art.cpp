@@ -7,6 +7,7 @@ void buildAssets(tk::Assets& assets) {
   registerCoreSounds(assets);
   registerMainModeArt(assets);
   registerMainModeSounds(assets);
+  registerMenuArt(assets);
 }
 
 }  // namespace tronkel::art

@@ -14,5 +14,7 @@ void registerCoreSounds(tk::Assets& assets);
 // The main mode: characters, bullets, enemies, pickups, effects, pause and the extra-life offer.
 void registerMainModeArt(tk::Assets& assets);
 void registerMainModeSounds(tk::Assets& assets);
+// The menus: the menu scene, its buttons and labels, the speed and share panels, the links.
+void registerMenuArt(tk::Assets& assets);
 
 }  // namespace tronkel::art

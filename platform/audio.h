@@ -12,6 +12,8 @@ class Audio {
   virtual void pause(SoundId s) = 0;
   virtual void resume(SoundId s) = 0;
   virtual bool isPlaying(SoundId s) const = 0;  // playing and not paused
+  // Paused by pause() or pauseAll() and not yet resumed or stopped.
+  virtual bool isPaused(SoundId s) const = 0;
   // Pauses every playing sound and remembers which; resumeAll resumes exactly those.
   virtual void pauseAll() = 0;
   virtual void resumeAll() = 0;

@@ -69,6 +69,20 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
       }
       continue;
     }
+    if (key == "share_urls") {
+      if (!value.is_object()) {
+        error = "share_urls must be an object of package ids to addresses";
+        return false;
+      }
+      for (auto& [pkg, url] : value.items()) {
+        if (!url.is_string()) {
+          error = "share_urls." + pkg + " must be a text";
+          return false;
+        }
+        share_urls[pkg] = url.get<std::string>();
+      }
+      continue;
+    }
     auto it = fields.find(key);
     if (it == fields.end()) {
       error = "unknown key " + key;

@@ -23,6 +23,9 @@ struct Settings {
   std::string web_url;
   // Headless and desktop stand-ins: which share apps count as installed (package id -> yes).
   std::map<std::string, bool> installed_apps;
+  // Desktop share: package id -> web share address, "{text}" standing for the encoded text. The
+  // file's entries replace the built-in ones; an empty address takes an app's away.
+  std::map<std::string, std::string> share_urls;
 
   static Settings defaults();
   // Reads overrides from a JSON object file. Returns false with a one-line reason in error.

@@ -76,7 +76,7 @@ TEST(HeadlessCommand, AScriptReachesTheMenuAndTheStateIsWritten) {
   nlohmann::json s = nlohmann::json::parse(in);
   EXPECT_EQ(s["frame"], 70);
   EXPECT_EQ(s["room"], "rm_menu");
-  EXPECT_GT(s["entities"]["enlace_provisional"].get<int>(), 0);
+  EXPECT_EQ(s["entities"]["control_menu"].get<int>(), 1);
 }
 
 TEST(HeadlessCommand, BadInputIsOneClearLineAndExitTwo) {
@@ -109,7 +109,7 @@ TEST(HeadlessCommand, BadInputIsOneClearLineAndExitTwo) {
 
 TEST(HeadlessCommand, TheSameSeedAndScriptGiveTheSameDumps) {
   TempDir dir;
-  std::string script = write(dir, "s.txt", "62 tapon enlace_provisional\n70 dump\n90 dump\n");
+  std::string script = write(dir, "s.txt", "62 tapon info\n70 dump\n90 dump\n");
   auto once = [&](const std::string& sub) {
     return tronkel("--headless --frames 100 --seed 11 --data-dir " + (dir.path() / sub).string() +
                        " --input " + script,

@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/placeholder.h"
 #include "tests/support/game_fixture.h"
 
 namespace tronkel::test {
@@ -14,17 +13,6 @@ class StartupTest : public GameTest {
     std::map<std::string, IniValue> keys;
     for (int n = 2; n <= 40; ++n) keys["personaje" + std::to_string(n)] = 1.0;
     return keys;
-  }
-  // A tap on the menu stand-in's button for a screen that is still a stand-in itself.
-  bool tapLinkTo(const std::string& room) {
-    for (const auto& e : game().entities())
-      if (e->alive() && e->is<enlace_provisional>() &&
-          static_cast<const enlace_provisional&>(*e).room() == room) {
-        tk::Box b = e->box();
-        tap(b.centreX(), b.centreY());
-        return true;
-      }
-    return false;
   }
 };
 
@@ -163,16 +151,15 @@ TEST_F(StartupTest, TheMenuComesOnTheSixtiethFrame) {
 TEST_F(StartupTest, EveryScreenIsThereAndAStandInLeadsBackToTheMenu) {
   boot();
   ASSERT_TRUE(runUntilRoom("rm_menu"));
-  // The menu's stand-in lists the screens that are not built yet; its buttons click when sound
-  // is on, and only then.
+  // The shop is still a stand-in; the menu's shop button clicks when sound is on, and only then.
   tk::SoundId click = game().assets().sound("snd_aceptar");
   globals(game()).sonido = 0;
-  ASSERT_TRUE(tapLinkTo("rm_replay_juego_zorvo"));
+  ASSERT_TRUE(tapOn("crear_tienda"));
   EXPECT_EQ(session->audio().playCount(click), 0);
   game().goTo("rm_menu");
   frames(1);
   globals(game()).sonido = 1;
-  ASSERT_TRUE(tapLinkTo("rm_replay_juego_zorvo"));
+  ASSERT_TRUE(tapOn("crear_tienda"));
   EXPECT_EQ(session->audio().playCount(click), 1);
   frames(1);
   std::string first = game().roomName();

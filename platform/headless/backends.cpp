@@ -28,6 +28,10 @@ bool NullAudio::isPlaying(SoundId s) const {
   auto it = sounds_.find(s);
   return it != sounds_.end() && it->second == State::Playing;
 }
+bool NullAudio::isPaused(SoundId s) const {
+  auto it = sounds_.find(s);
+  return it != sounds_.end() && it->second == State::Paused;
+}
 void NullAudio::pauseAll() {
   calls_.push_back({"pause_all", kNoSound, false});
   pausedByAll_.clear();

@@ -30,6 +30,7 @@ class NullAudio : public Audio {
   void pause(SoundId s) override;
   void resume(SoundId s) override;
   bool isPlaying(SoundId s) const override;
+  bool isPaused(SoundId s) const override;
   void pauseAll() override;
   void resumeAll() override;
   void stopAll() override;

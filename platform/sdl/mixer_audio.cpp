@@ -138,6 +138,12 @@ bool MixerAudio::isPlaying(tk::SoundId s) const {
   return false;
 }
 
+bool MixerAudio::isPaused(tk::SoundId s) const {
+  for (int ch : impl_->live(s))
+    if (Mix_Paused(ch)) return true;
+  return false;
+}
+
 void MixerAudio::pauseAll() {
   impl_->pausedByAll.clear();
   for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch)

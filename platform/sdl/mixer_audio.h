@@ -21,6 +21,7 @@ class MixerAudio : public tk::Audio {
   void pause(tk::SoundId s) override;
   void resume(tk::SoundId s) override;
   bool isPlaying(tk::SoundId s) const override;
+  bool isPaused(tk::SoundId s) const override;
   void pauseAll() override;
   void resumeAll() override;
   void stopAll() override;

@@ -1,0 +1,60 @@
+#include "aftergame/boton_mill_puntos.h"
+
+#include "core/globals.h"
+#include "core/save_store.h"
+#include "platform/ads.h"
+#include "platform/canvas.h"
+
+namespace tronkel {
+
+namespace {
+constexpr int kPremio = 1000;
+}
+
+void boton_mill_puntos::onCreate() {
+  Button::onCreate();
+  sprite = game().assets().sprite("spr_mill_puntos");
+}
+
+void boton_mill_puntos::act() {
+  if (game().ads().rewardedReady()) game().ads().showRewarded();
+}
+
+void boton_mill_puntos::onAsync(const tk::AsyncEvent& event) {
+  if (event.kind != tk::AsyncKind::Ads) return;
+  tk::Game& g = game();
+  if (event.type == "opened") {
+    g.log().line("El video de recompensas se abrio");
+  } else if (event.type == "started") {
+    g.log().line("El video de recomensas comenzo");
+  } else if (event.type == "watched") {
+    g.log().line("El video de recompensas se ha visto");
+    // Only a reward of exactly 1 is the granted one.
+    if (event.amount == 1) {
+      openSaveFile(g);
+      double total = quelm_ini_read_real(g, kSection, "puntajetotal", 0.0);
+      quelm_ini_write_real(g, kSection, "puntajetotal", total + kPremio);
+      quelm_ini_close(g);
+      globals(g).dinerototal += kPremio;
+      destroy();
+    }
+    g.ads().loadRewarded(g.settings().ad_rewarded_id);
+  } else if (event.type == "closed") {
+    // Reaches the button only when no reward took it away: the video was left early.
+    g.log().line("El video de recompensas se cerro");
+    g.ads().loadRewarded(g.settings().ad_rewarded_id);
+    g.goTo("rm_replay");
+  }
+}
+
+void boton_mill_puntos::onDraw() {
+  drawSelf();
+  tk::Canvas& c = game().canvas();
+  c.setColor(tk::kWhite);
+  c.setFont(game().assets().font("ftn_online_score"));
+  c.setHAlign(tk::HAlign::Center);
+  c.setVAlign(tk::VAlign::Middle);
+  c.drawTextOutlined(x, y + 62 * yscale, "+1000", tk::kBlack, 3);
+}
+
+}  // namespace tronkel

@@ -1,0 +1,209 @@
+#include "menus/configuracion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/globals.h"
+#include "core/panel.h"
+#include "core/save_store.h"
+#include "core/sound.h"
+#include "menus/compartir.h"
+#include "platform/audio.h"
+#include "platform/canvas.h"
+
+namespace tronkel {
+
+namespace {
+constexpr double kCx = tk::kDisplayWidth / 2.0, kCy = tk::kDisplayHeight / 2.0;
+constexpr double kVelMin = 10, kVelMax = 20, kVelPaso = 2;
+constexpr double kPasoBarra = 80;  // marker travel of one step
+constexpr int kCerrarTras = 5;     // frames after the finger is lifted
+
+// A stored value off the six steps (never written by the panel) counts as the nearest step
+// inside the range, so the marker and the steps stay on the bar.
+double enPasos(double v) {
+  if (!std::isfinite(v)) return kVelMin;
+  v = std::clamp(v, kVelMin, kVelMax);
+  return kVelMin + std::round((v - kVelMin) / kVelPaso) * kVelPaso;
+}
+
+double leerVelocidad(tk::Game& g) {
+  return enPasos(quelm_ini_read_real(g, kSection, "velocidad", kVelMin));
+}
+
+int leerTuto(tk::Game& g) {
+  openSaveFile(g);
+  int tuto = quelm_ini_read_real(g, kSection, "tuto", 0.0) == 0 ? 0 : 1;
+  quelm_ini_close(g);
+  return tuto;
+}
+
+void dibujarAyuda(tk::Entity& e, double dx, double dy) {
+  e.game().canvas().drawSprite(e.game().assets().sprite("spr_tutorial"), 0, e.x + dx, e.y + dy);
+}
+
+void cerrarPanelVelocidad(tk::Game& g) {
+  g.destroyAll<fondo_control_veloc>();
+  g.destroyAll<cerrar_conf>();
+  g.destroyAll<mas_vel>();
+  g.destroyAll<menos_vel>();
+}
+}  // namespace
+
+double desplazamientoBarra(double velocidad) {
+  return (enPasos(velocidad) - kVelMin) / kVelPaso * kPasoBarra - 200;
+}
+
+// --- configuracion ----------------------------------------------------------------------------
+
+void configuracion::onCreate() {
+  Button::onCreate();
+  sprite = game().assets().sprite("spr_configuracion");
+  tuto_ = leerTuto(game());
+}
+
+// It waits for its own panel only, not for the share panel.
+bool configuracion::blocked() const { return game().exists<fondo_control_veloc>(); }
+
+void configuracion::act() {
+  tk::Game& g = game();
+  g.create<fondo_control_veloc>(kCx, kCy, -2);
+  g.create<cerrar_conf>(kCx - 300, kCy - 200, -3);
+  g.create<mas_vel>(kCx + 300, kCy + 50, -3);
+  g.create<menos_vel>(kCx - 300, kCy + 50, -3);
+}
+
+void configuracion::onDraw() {
+  drawSelf();
+  if (tuto_ == 0) dibujarAyuda(*this, 80, -80);
+}
+
+// --- boton_sonido -----------------------------------------------------------------------------
+
+void boton_sonido::onCreate() {
+  Button::onCreate();
+  sprite = game().assets().sprite("spr_sonido");
+  frame = globals(game()).sonido == 1 ? 0 : 1;
+}
+
+bool boton_sonido::blocked() const { return game().exists<fondo_share>(); }
+
+void boton_sonido::act() {
+  tk::Game& g = game();
+  Globals& G = globals(g);
+  tk::SoundId song = g.assets().sound(songName(G.cancionfondo));
+  if (G.sonido == 1) {
+    frame = 1;
+    G.sonido = 0;
+    g.audio().stop(song);
+  } else {
+    frame = 0;
+    G.sonido = 1;
+    g.audio().stop(song);  // from its beginning, even if something left it paused
+    g.audio().play(song, true);
+  }
+}
+
+// --- fondo_control_veloc ----------------------------------------------------------------------
+
+void fondo_control_veloc::onCreate() {
+  tk::Game& g = game();
+  sprite = g.assets().sprite("spr_fondo_control_veloc");
+  openSaveFile(g);
+  double v = leerVelocidad(g);
+  quelm_ini_close(g);
+  globals(g).xbarra = x + desplazamientoBarra(v);
+}
+
+void fondo_control_veloc::onStep() {
+  if (game().input().down()) alarm[0] = kCerrarTras;
+}
+
+void fondo_control_veloc::onAlarm(int index) {
+  if (index != 0) return;
+  tk::Game& g = game();
+  const tk::SpriteDef& d = g.assets().spriteDef(sprite);
+  tk::Box panel{kCx - d.w / 2.0, kCy - d.h / 2.0, kCx + d.w / 2.0, kCy + d.h / 2.0};
+  if (!panel.contains(g.input().x(), g.input().y())) cerrarPanelVelocidad(g);
+}
+
+void fondo_control_veloc::onDraw() {
+  tk::Game& g = game();
+  const tk::Assets& a = g.assets();
+  tk::Canvas& c = g.canvas();
+  drawDimming(g);
+  drawSelf();
+  c.drawSprite(a.sprite("spr_barra_velo"), 0, x, y + 50);
+  c.drawSprite(a.sprite("spr_seleccV"), 0, globals(g).xbarra, y + 50);
+  c.setColor(tk::kBlack);
+  c.setFont(a.font("ftn_online_score"));
+  c.setHAlign(tk::HAlign::Center);
+  c.setVAlign(tk::VAlign::Middle);
+  c.drawText(x, y - 100, "Velocidad de\nmovimiento");
+  // The two ends of the bar, so the player knows which way is faster.
+  c.setFont(a.font("ftn_tam_minimo"));
+  c.drawText(x - 200, y + 130, "Lento");
+  c.drawText(x + 200, y + 130, "Rápido");
+}
+
+// --- cerrar_conf ------------------------------------------------------------------------------
+
+void cerrar_conf::onCreate() { sprite = game().assets().sprite("spr_cerrar_conf"); }
+
+void cerrar_conf::onRelease() {
+  tk::Game& g = game();
+  g.destroyAll<menos_vel>();
+  g.destroyAll<mas_vel>();
+  g.destroyAll<fondo_control_veloc>();
+  playIfSoundOn(g, "snd_aceptar");
+  destroy();
+}
+
+// --- mas_vel and menos_vel --------------------------------------------------------------------
+
+void mas_vel::onCreate() {
+  Button::onCreate();
+  sprite = game().assets().sprite("spr_mas_vel");
+  // The settings button that opened the panel already knows the hint's state.
+  configuracion* boton = game().first<configuracion>();
+  tuto_ = boton ? boton->tuto() : leerTuto(game());
+}
+
+void mas_vel::onDraw() {
+  drawSelf();
+  if (tuto_ == 0) dibujarAyuda(*this, 60, -60);
+}
+
+void mas_vel::act() {
+  tk::Game& g = game();
+  Globals& G = globals(g);
+  bool paso = G.xbarra < kCx + 200;  // the marker is not at 20 yet
+  if (!paso && tuto_ != 0) return;   // nothing to save
+  openSaveFile(g);
+  if (paso) {
+    quelm_ini_write_real(g, kSection, "velocidad", leerVelocidad(g) + kVelPaso);
+    G.xbarra += kPasoBarra;
+  }
+  if (quelm_ini_read_real(g, kSection, "tuto", 0.0) == 0)
+    quelm_ini_write_real(g, kSection, "tuto", 1.0);
+  quelm_ini_close(g);
+  tuto_ = 1;
+  if (configuracion* boton = g.first<configuracion>()) boton->ocultarAyuda();
+}
+
+void menos_vel::onCreate() {
+  Button::onCreate();
+  sprite = game().assets().sprite("spr_menos_vel");
+}
+
+void menos_vel::act() {
+  tk::Game& g = game();
+  Globals& G = globals(g);
+  if (G.xbarra <= kCx - 200) return;  // the marker is at 10 already
+  openSaveFile(g);
+  quelm_ini_write_real(g, kSection, "velocidad", leerVelocidad(g) - kVelPaso);
+  quelm_ini_close(g);
+  G.xbarra -= kPasoBarra;
+}
+
+}  // namespace tronkel

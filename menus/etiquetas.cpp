@@ -1,0 +1,38 @@
+#include "menus/etiquetas.h"
+
+#include <string>
+
+#include "core/globals.h"
+#include "platform/canvas.h"
+#include "platform/game.h"
+
+namespace tronkel {
+
+void EtiquetaMenu::onCreate() {
+  sprite = game().assets().sprite("spr_etiqueta");
+  frame = placa();
+}
+
+void EtiquetaMenu::onDraw() {
+  drawSelf();
+  tk::Canvas& c = game().canvas();
+  const tk::Assets& a = game().assets();
+  c.setColor(tk::kBlack);
+  c.setVAlign(tk::VAlign::Middle);
+  c.setFont(a.font("ftn_tam_minimo"));
+  c.setHAlign(tk::HAlign::Center);
+  c.drawText(x + 45, y - 35, titulo());
+  c.setFont(a.font("ftn_online_score"));
+  c.setHAlign(tk::HAlign::Right);
+  c.drawText(x + 160, y + 10, std::to_string(valor()));
+}
+
+int64_t mejor_puntaje::valor() const { return globals(game()).puntajeMaximo; }
+int64_t dinero_total::valor() const { return globals(game()).dinerototal; }
+int64_t mejor_puntaje_temporada::valor() const { return globals(game()).puntajeMaxTemporada; }
+int64_t mejor_puntaje_oculto::valor() const { return globals(game()).puntajeoculto; }
+int64_t mejor_puntaje_temporada_oculto::valor() const {
+  return globals(game()).puntajeMaxTemporadaOculto;
+}
+
+}  // namespace tronkel

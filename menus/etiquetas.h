@@ -1,0 +1,58 @@
+#pragma once
+// The menu's labels: a plate with a caption and a number (bests and the coin balance).
+#include <cstdint>
+
+#include "platform/entity.h"
+
+namespace tronkel {
+
+class EtiquetaMenu : public tk::Entity {
+  TK_KIND(EtiquetaMenu, tk::Entity)
+
+ public:
+  void onCreate() override;
+  void onDraw() override;
+
+ protected:
+  virtual const char* titulo() const = 0;
+  virtual int64_t valor() const = 0;
+  virtual int placa() const = 0;  // frame of spr_etiqueta
+};
+
+class mejor_puntaje : public EtiquetaMenu {
+  TK_KIND(mejor_puntaje, EtiquetaMenu)
+  const char* titulo() const override { return "Mejor puntaje personal"; }
+  int64_t valor() const override;
+  int placa() const override { return 0; }
+};
+
+class dinero_total : public EtiquetaMenu {
+  TK_KIND(dinero_total, EtiquetaMenu)
+  const char* titulo() const override { return "Dinero total"; }
+  int64_t valor() const override;
+  int placa() const override { return 1; }
+};
+
+class mejor_puntaje_temporada : public EtiquetaMenu {
+  TK_KIND(mejor_puntaje_temporada, EtiquetaMenu)
+  const char* titulo() const override { return "Puntaje de temporada"; }
+  int64_t valor() const override;
+  int placa() const override { return 2; }
+};
+
+// The hidden mode's two bests, shown once it is unlocked.
+class mejor_puntaje_oculto : public EtiquetaMenu {
+  TK_KIND(mejor_puntaje_oculto, EtiquetaMenu)
+  const char* titulo() const override { return "Mejor puntaje personal"; }
+  int64_t valor() const override;
+  int placa() const override { return 3; }
+};
+
+class mejor_puntaje_temporada_oculto : public EtiquetaMenu {
+  TK_KIND(mejor_puntaje_temporada_oculto, EtiquetaMenu)
+  const char* titulo() const override { return "Puntaje de temporada"; }
+  int64_t valor() const override;
+  int placa() const override { return 4; }
+};
+
+}  // namespace tronkel
