@@ -376,6 +376,31 @@ TEST_F(MainModeTest, PickupsBlinkBetweenFullAndAboutFortyPercent) {
   EXPECT_NEAR(high, 1.0, 0.051);
 }
 
+TEST_F(MainModeTest, WithSoundOffNothingOfARunPlays) {
+  startRun(300, 540);
+  calm();
+  G().sonido = 0;
+  G().codigo1 = G().codigo3 = 1;
+  session->audio().clear();
+  // Every pickup, the effects they make, shots on every kind of partner, the escort's ring.
+  touchPlayer<item>();
+  touchPlayer<power_escudo>();
+  touchPlayer<power_bomba>();
+  touchPlayer<power_meencanta>();
+  touchPlayer<power_escolta_miniatura>();
+  frames(1);
+  ASSERT_EQ(G().punaje, 25);  // all five were collected
+  ASSERT_TRUE(game().exists<power_escolta>());
+  game().create<enemigo2>(1200, 300, -1).speed = 0;
+  game().create<bala1>(1200, 300, -1);
+  game().create<enemigoGrande>(1200, 800, -1).velocidad = 0;
+  game().create<bala_triple>(1200, 800, -1);
+  frames(1);
+  touchPlayer<enemigo2>();  // and the character's death
+  frames(2);
+  for (const auto& c : session->audio().calls()) EXPECT_NE(c.op, "play") << c.sound;
+}
+
 // --- the end of a run ---------------------------------------------------------------------
 
 TEST_F(MainModeTest, WithoutAVideoTheRunEndsThirtyFramesAfterTheTouchByThe500Rule) {
