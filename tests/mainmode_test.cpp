@@ -150,7 +150,9 @@ TEST_F(MainModeTest, ATripleShotOfAmmoNGivesNMinusOneVolleys) {
       if (b.id() > after) normals.insert(b.id());
     });
     // Only the normal shots that come after every volley.
-    if (!normals.empty()) EXPECT_EQ(int(triples.size()), 3 * (ammo - 1));
+    if (!normals.empty()) {
+      EXPECT_EQ(int(triples.size()), 3 * (ammo - 1));
+    }
   }
   EXPECT_EQ(int(triples.size()), 3 * (ammo - 1));
   EXPECT_GE(normals.size(), 1u);
@@ -644,7 +646,9 @@ TEST_F(MainModeTest, APausedRunKeepsItsTimersAndEverythingStandsStill) {
   EXPECT_EQ(control()->alarm, before);  // resumed after this frame's timers
   frames(1);
   for (int a = 0; a < tk::kAlarms; ++a)
-    if (before[a] > 1) EXPECT_EQ(control()->alarm[a], before[a] - 1) << a;
+    if (before[a] > 1) {
+      EXPECT_EQ(control()->alarm[a], before[a] - 1) << a;
+    }
   EXPECT_DOUBLE_EQ(player()->x, px);
 }
 

@@ -75,6 +75,7 @@ tk::Image turnImage(const tk::Image& src, double ox, double oy, double degrees, 
 }  // namespace
 
 struct SdlCanvas::Impl {
+  Impl(SDL_Renderer* r, const tk::Assets& a, Fonts& f) : renderer(r), assets(a), fonts(f) {}
   SDL_Renderer* renderer;
   const tk::Assets& assets;
   Fonts& fonts;
@@ -217,7 +218,7 @@ struct SdlCanvas::Impl {
 };
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fonts)
-    : impl_(new Impl{renderer, assets, fonts, 0, 0, 0, {}, {}}) {}
+    : impl_(new Impl(renderer, assets, fonts)) {}
 
 SdlCanvas::~SdlCanvas() = default;
 
