@@ -47,6 +47,8 @@ class MainModeTest : public GameTest {
   T& touchPlayer() {
     return game().create<T>(player()->x, player()->y, -1);
   }
+  // Entities are freed at the end of the frame that destroyed them: tests keep ids, not pointers.
+  bool lives(int id) { return game().find(id) != nullptr; }
   bool drewText(const std::string& text) { return session->canvas().findText(text) != nullptr; }
   int plays(const std::string& sound) {
     return session->audio().playCount(game().assets().sound(sound));
@@ -261,10 +263,11 @@ TEST_F(MainModeTest, ABigEnemyDiesOnTheFrameAfterItsLastHitForFifty) {
     frames(1);
     EXPECT_EQ(big.hp, 5 - hit);
   }
-  EXPECT_TRUE(big.alive());
+  EXPECT_TRUE(lives(big.id()));
   EXPECT_EQ(G().punaje, 0);
+  int id = big.id();
   frames(1);
-  EXPECT_FALSE(big.alive());
+  EXPECT_FALSE(lives(id));
   EXPECT_EQ(G().punaje, 50);
   EXPECT_EQ(count<punto50>(), 1);
   EXPECT_EQ(count<sangre>(), 1);
@@ -303,10 +306,11 @@ TEST_F(MainModeTest, PowerEffectsKillForPointsAndTheEscortRings) {
   game().create<enemigo2>(1000, 500, -1).speed = 0;
   auto& boss = game().create<enemigoGrande2>(1000, 500, -1);
   boss.velocidad = 0;
+  int bossId = boss.id();
   game().create<enemigo1>(1000, 500, -1).speed = 0;  // not hurt by power effects
   frames(1);
   EXPECT_EQ(G().punaje, 1 + 50);
-  EXPECT_FALSE(boss.alive());
+  EXPECT_FALSE(lives(bossId));
   EXPECT_EQ(count<punto50>(), 1);
   EXPECT_EQ(count<enemigo1>(), 1);
   EXPECT_EQ(plays("snd_conque_con_poder_admi"), 2);
@@ -496,12 +500,15 @@ class OfferTest : public MainModeTest {
     frames(31);  // the run's load is ready
     ASSERT_TRUE(session->ads().rewardedReady());
     G().punaje = 77;
-    boss = &game().create<enemigoGrande2>(1500, 540, -1);
-    boss->velocidad = 0;
-    triple = &game().create<bala_triple>(100, 1000, -1);
-    triple->speed = 0;
-    shield = &game().create<power_escudo>(800, 1000, -1);
-    shield->velocidad = 0;
+    auto& b = game().create<enemigoGrande2>(1500, 540, -1);
+    b.velocidad = 0;
+    boss = b.id();
+    auto& t = game().create<bala_triple>(100, 1000, -1);
+    t.speed = 0;
+    triple = t.id();
+    auto& sh = game().create<power_escudo>(800, 1000, -1);
+    sh.velocidad = 0;
+    shield = sh.id();
     game().create<item>(900, 1000, -1);
     game().create<bala1>(100, 900, -1).speed = 0;
     game().create<enemigo3>(700, 100, -1).speed = 0;
@@ -514,9 +521,7 @@ class OfferTest : public MainModeTest {
     ASSERT_TRUE(game().exists<boton_vida_extra>());
     alarmsBefore = control()->alarm;
   }
-  enemigoGrande2* boss = nullptr;
-  bala_triple* triple = nullptr;
-  power_escudo* shield = nullptr;
+  int boss = 0, triple = 0, shield = 0;
   std::array<int, tk::kAlarms> alarmsBefore{};
 };
 
@@ -529,9 +534,9 @@ TEST_F(OfferTest, TheOfferClearsTheFieldButKeepsTheBossAndFreezesTheController) 
   for (int n : {count<enemigo1>(), count<enemigo2>(), count<enemigoGrande>(), count<bala1>(),
                 count<balapopo>(), count<item>()})
     EXPECT_EQ(n, 0);
-  EXPECT_TRUE(boss->alive());
-  EXPECT_TRUE(triple->alive());
-  EXPECT_TRUE(shield->alive());
+  EXPECT_TRUE(lives(boss));
+  EXPECT_TRUE(lives(triple));
+  EXPECT_TRUE(lives(shield));
   frames(100);
   EXPECT_FALSE(drewText("Puntaje: 77"));
   EXPECT_EQ(control()->alarm, alarmsBefore);
@@ -554,7 +559,7 @@ TEST_F(OfferTest, AWatchedVideoContinuesTheRunWithItsScoreAndThenEndsItWithoutAn
   EXPECT_DOUBLE_EQ(player()->y, 540);
   EXPECT_TRUE(game().exists<control_pausa>());
   EXPECT_FALSE(game().exists<cerrar_dobles_puntos>());
-  EXPECT_FALSE(boss->alive());
+  EXPECT_FALSE(lives(boss));
   EXPECT_TRUE(control()->active());
   // The timers go on from where they stood: one frame has run since.
   EXPECT_EQ(control()->alarm[control_juego::kOleada], alarmsBefore[control_juego::kOleada] - 1);
