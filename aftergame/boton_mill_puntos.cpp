@@ -1,5 +1,6 @@
 #include "aftergame/boton_mill_puntos.h"
 
+#include "aftergame/publicidad.h"
 #include "core/globals.h"
 #include "core/save_store.h"
 #include "platform/ads.h"
@@ -21,14 +22,9 @@ void boton_mill_puntos::act() {
 }
 
 void boton_mill_puntos::onAsync(const tk::AsyncEvent& event) {
-  if (event.kind != tk::AsyncKind::Ads) return;
   tk::Game& g = game();
-  if (event.type == "opened") {
-    g.log().line("El video de recompensas se abrio");
-  } else if (event.type == "started") {
-    g.log().line("El video de recomensas comenzo");
-  } else if (event.type == "watched") {
-    g.log().line("El video de recompensas se ha visto");
+  if (!escribirEventoVideo(g, event)) return;
+  if (event.type == "watched") {
     // Only a reward of exactly 1 is the granted one.
     if (event.amount == 1) {
       openSaveFile(g);
@@ -38,11 +34,10 @@ void boton_mill_puntos::onAsync(const tk::AsyncEvent& event) {
       globals(g).dinerototal += kPremio;
       destroy();
     }
-    g.ads().loadRewarded(g.settings().ad_rewarded_id);
+    cargarVideoGeneral(g);
   } else if (event.type == "closed") {
     // Reaches the button only when no reward took it away: the video was left early.
-    g.log().line("El video de recompensas se cerro");
-    g.ads().loadRewarded(g.settings().ad_rewarded_id);
+    cargarVideoGeneral(g);
     g.goTo("rm_replay");
   }
 }

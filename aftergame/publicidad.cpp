@@ -25,6 +25,10 @@ void leer_video_bonificado::onAsync(const tk::AsyncEvent& event) {
   if (g.backends().ads) g.ads().loadRewarded(rewarded_id);
 }
 
+void cargarVideoGeneral(tk::Game& g) {
+  if (g.backends().ads) g.ads().loadRewarded(g.settings().ad_rewarded_id);
+}
+
 bool escribirEventoVideo(tk::Game& g, const tk::AsyncEvent& event) {
   if (event.kind != tk::AsyncKind::Ads) return false;
   const char* line = nullptr;

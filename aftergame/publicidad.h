@@ -29,4 +29,7 @@ class leer_video_bonificado : public tk::Entity {
 // for the kinds that have none.
 bool escribirEventoVideo(tk::Game& g, const tk::AsyncEvent& event);
 
+// Loads a rewarded video of the general unit, as every offer does after its video.
+void cargarVideoGeneral(tk::Game& g);
+
 }  // namespace tronkel

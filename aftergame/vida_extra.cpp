@@ -19,10 +19,6 @@ namespace {
 
 bool videoListo(tk::Game& g) { return g.backends().ads && g.ads().rewardedReady(); }
 
-void recargarVideo(tk::Game& g) {
-  if (g.backends().ads) g.ads().loadRewarded(g.settings().ad_rewarded_id);
-}
-
 }  // namespace
 
 void boton_vida_extra::onCreate() {
@@ -72,10 +68,10 @@ void boton_vida_extra::onAsync(const tk::AsyncEvent& event) {
     g.create<control_pausa>(1760, 140, -1);
     destroy();
     globals(g).AnuncioMostrado = 1;
-    recargarVideo(g);
+    cargarVideoGeneral(g);
   } else if (event.type == "closed") {
     guardar_resultado_juego(g);
-    recargarVideo(g);
+    cargarVideoGeneral(g);
   }
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // Screens whose content is not built yet: each shows its own name and goes back to the menu on a
-// tap, so the game can be walked through end to end. The menu's stand-in lists every screen.
+// tap, so the game can be walked through end to end.
 #include <string>
 
-#include "core/button.h"
 #include "platform/game.h"
 
 namespace tronkel {
@@ -17,25 +16,7 @@ class pantalla_provisional : public tk::Entity {
   void onDraw() override;
 };
 
-// A button of the menu's stand-in that leads to one screen.
-class enlace_provisional : public Button {
-  TK_KIND(enlace_provisional, Button)
-
- public:
-  explicit enlace_provisional(std::string room) : room_(std::move(room)) {}
-  void onCreate() override;
-  void onDraw() override;
-  const std::string& room() const { return room_; }
-
- protected:
-  void act() override;
-
- private:
-  std::string room_;
-};
-
-// Places a stand-in on the live room (the menu's lists the given screens).
+// Places a stand-in on the live room.
 void placeProvisional(tk::Game& g);
-void placeProvisionalMenu(tk::Game& g, const std::vector<std::string>& rooms);
 
 }  // namespace tronkel

@@ -55,7 +55,7 @@ void personaje_instrucciones::onCreate() {
   const Globals& G = globals(game());
   sprite = game().assets().sprite("spr_personaje");
   depth = -1;
-  frame = G.personajeactual >= 0 && G.personajeactual < kTotalPersonajes ? G.personajeactual : 0;
+  frame = marcoPersonaje(G.personajeactual);
   pathStart(&path_instrucciones(), 10, tk::PathEnd::Restart, false);
   alarm[0] = 1;
 }

@@ -18,6 +18,10 @@ const char* spriteDeBala(int tipo) {
   return looks[std::clamp(tipo, 0, 4)];
 }
 
+int marcoPersonaje(int personajeactual) {
+  return personajeactual >= 0 && personajeactual < kTotalPersonajes ? personajeactual : 0;
+}
+
 void personaje::onCreate() {
   tk::Game& g = game();
   const Globals& G = globals(g);
@@ -27,7 +31,7 @@ void personaje::onCreate() {
   weaponspd = 10;
   ammo = 0;
   cooldown = 0;
-  frame = G.personajeactual >= 0 && G.personajeactual < kTotalPersonajes ? G.personajeactual : 0;
+  frame = marcoPersonaje(G.personajeactual);
   balanormal = std::clamp(G.balaactual, 0, 4);
 }
 

@@ -23,6 +23,9 @@ class personaje : public tk::Entity {
   void fire();
 };
 
+// The frame of the selected character (`personajeactual`, 0 to 39; anything else shows 0).
+int marcoPersonaje(int personajeactual);
+
 // The look of bullet type 0 to 4 (the selected `balaactual`), shared with the demonstration.
 const char* spriteDeBala(int tipo);
 
