@@ -8,6 +8,7 @@ void buildAssets(tk::Assets& assets) {
   registerMainModeArt(assets);
   registerMainModeSounds(assets);
   registerMenuArt(assets);
+  registerLeaderboardArt(assets);
 }
 
 }  // namespace tronkel::art

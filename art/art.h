@@ -16,5 +16,6 @@ void registerMainModeArt(tk::Assets& assets);
 void registerMainModeSounds(tk::Assets& assets);
 // The menus: the menu scene, its buttons and labels, the speed and share panels, the links.
 void registerMenuArt(tk::Assets& assets);
+void registerLeaderboardArt(tk::Assets& assets);  // after-game screen, tables, rate prompt
 
 }  // namespace tronkel::art
