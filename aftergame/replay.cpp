@@ -34,17 +34,17 @@ void fondo_replay::onDraw() {
   c.setFont(a.font("ftn_online_score"));
   c.drawTextOutlined(500, 150, "MEJORES DE LA TEMPORADA", tk::kBlack, 3);
   c.setFont(a.font("ftn_puntaje"));
-  c.drawTextOutlined(1420, 180, "¡FIN DEL JUEGO!", tk::kBlack, 4);
+  c.drawTextOutlined(1585, 180, "¡FIN DEL JUEGO!", tk::kBlack, 4);
   c.setFont(a.font("ftn_tam_normal"));
-  c.drawTextOutlined(1420, 340, "PUNTAJE", tk::kBlack, 3);
+  c.drawTextOutlined(1585, 340, "PUNTAJE", tk::kBlack, 3);
   c.setFont(a.font("ftn_puntaje"));
   c.setColor(tk::Color{255, 220, 80});
-  c.drawTextOutlined(1420, 420, std::to_string(G.punaje), tk::kBlack, 4);
+  c.drawTextOutlined(1585, 420, std::to_string(G.punaje), tk::kBlack, 4);
   c.setColor(tk::kWhite);
   c.setFont(a.font("ftn_tam_minimo"));
-  c.drawTextOutlined(1420, 530, "Mejor de la temporada: " + std::to_string(G.puntajeMaxTemporada),
+  c.drawTextOutlined(1585, 530, "Mejor de la temporada: " + std::to_string(G.puntajeMaxTemporada),
                      tk::kBlack, 3);
-  c.drawTextOutlined(1420, 580, "Récord: " + std::to_string(G.puntajeMaximo), tk::kBlack, 3);
+  c.drawTextOutlined(1585, 580, "Récord: " + std::to_string(G.puntajeMaximo), tk::kBlack, 3);
 }
 
 // --- play again and close -------------------------------------------------------------------
@@ -63,7 +63,7 @@ void BotonReplay::onDraw() {
   c.setFont(game().assets().font("ftn_tam_minimo"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawTextOutlined(x, y + 112 * yscale, caption_, tk::kBlack, 3);
+  c.drawTextOutlined(x, y + 102 * yscale, caption_, tk::kBlack, 3);
 }
 
 void replay::act() {

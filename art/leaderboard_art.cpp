@@ -169,8 +169,8 @@ void registerLeaderboardArt(tk::Assets& a) {
                1,
                {},
                [](tk::Image& i, int) { paintBackground(i); }});
-  a.addSprite(centred("spr_replay", 220, 220, [](tk::Image& i, int) { paintReplay(i); }));
-  a.addSprite(centred("spr_cerrar_replay", 220, 220, [](tk::Image& i, int) { paintMenu(i); }));
+  a.addSprite(centred("spr_replay", 200, 200, [](tk::Image& i, int) { paintReplay(i); }));
+  a.addSprite(centred("spr_cerrar_replay", 200, 200, [](tk::Image& i, int) { paintMenu(i); }));
   // The boards stand 800 x 640 around their centre; the table is written from 50 units inside
   // their left edge and 90 below their top, eleven rows of the table font.
   a.addSprite(centred("spr_highscore", 800, 640, [](tk::Image& i, int) {
