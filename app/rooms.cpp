@@ -1,6 +1,7 @@
 #include "app/rooms.h"
 
 #include "aftergame/publicidad.h"
+#include "aftergame/recompensa_room.h"
 #include "core/inicio_variables.h"
 #include "core/placeholder.h"
 #include "core/screens.h"
@@ -16,6 +17,7 @@ void registerRooms(tk::Game& g) {
              }});
   registerMenuRooms(g);
   registerMainModeRooms(g);
+  registerRewardRoom(g);
   // Screens still to be built show their name and lead back to the menu.
   for (const auto& s : allScreens())
     if (!g.hasRoom(s)) g.addRoom({s, placeProvisional});

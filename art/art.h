@@ -16,5 +16,7 @@ void registerMainModeArt(tk::Assets& assets);
 void registerMainModeSounds(tk::Assets& assets);
 // The menus: the menu scene, its buttons and labels, the speed and share panels, the links.
 void registerMenuArt(tk::Assets& assets);
+// The reward room: its hall, the chests, the coins, the plate and its two buttons.
+void registerRewardArt(tk::Assets& assets);
 
 }  // namespace tronkel::art
