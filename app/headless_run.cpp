@@ -76,6 +76,7 @@ int reportRunError(const std::exception& e) {
 
 int runHeadless(const Options& o) {
   SessionOptions so;
+  so.realHttp = true;  // the score server for real; --realtime paces the frames for it
   if (o.seed) so.seed = *o.seed;
   std::string error;
   if (!o.settingsFile.empty() && !so.settings.loadFile(o.settingsFile, error)) return fail(error);
@@ -179,6 +180,7 @@ int runHeadless(const Options& o) {
         g.backends().canvas = &shots->canvas();
       }
       g.frame();
+      s.flushNetLog();
       if (shot) {
         s.canvas().text() = shots->canvas().text();
         g.backends().canvas = &s.canvas();

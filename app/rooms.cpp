@@ -1,6 +1,7 @@
 #include "app/rooms.h"
 
 #include "aftergame/publicidad.h"
+#include "aftergame/recompensa_room.h"
 #include "aftergame/replay_room.h"
 #include "core/inicio_variables.h"
 #include "core/placeholder.h"
@@ -17,6 +18,7 @@ void registerRooms(tk::Game& g) {
              }});
   registerMenuRooms(g);
   registerMainModeRooms(g);
+  registerRewardRoom(g);
   registerReplayRoom(g);
   // Screens still to be built show their name and lead back to the menu.
   for (const auto& s : allScreens())

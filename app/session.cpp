@@ -2,6 +2,7 @@
 
 #include "app/rooms.h"
 #include "art/art.h"
+#include "platform/net/curl_http.h"
 #include "platform/sdl/fonts.h"
 
 namespace tronkel {
@@ -42,10 +43,33 @@ Session::Session(SessionOptions o) {
   game_ = std::make_unique<tk::Game>(assets, o.settings, b, o.seed);
   game_->setGlobals(std::make_unique<Globals>());
   registerRooms(*game_);
+  if (o.realHttp) {
+    tk::CurlHttpOptions net;
+    net.caFile = o.settings.server_ca_file;
+    net.log = &game_->log();
+    tk::Game* g = game_.get();
+    curl_ = std::make_unique<tk::CurlHttp>([g](tk::AsyncEvent e) { g->post(std::move(e)); }, net);
+    game_->backends().http = curl_.get();
+  }
 }
 
 Session::~Session() {
+  // The client's worker posts into the game: it stops first, and whatever the entities still
+  // send on their way out goes to the fake.
+  if (curl_) {
+    game_->backends().http = http_.get();
+    curl_.reset();
+  }
   game_.reset();  // entities may still hold on to backends while they go
+}
+
+tk::Http& Session::httpBackend() {
+  if (curl_) return *curl_;
+  return *http_;
+}
+
+void Session::flushNetLog() {
+  if (curl_) curl_->flushLog();
 }
 
 void Session::start(const std::string& room) { game_->start(room); }

@@ -13,6 +13,9 @@
 #include "platform/headless/recording_canvas.h"
 #include "platform/settings.h"
 
+namespace tk {
+class CurlHttp;
+}
 namespace tk::sdl {
 class Fonts;
 }
@@ -28,10 +31,14 @@ struct SessionOptions {
   uint64_t seed = 1;
   bool sync = true;          // fsync saves (tests turn it off for speed)
   bool measureFonts = true;  // lay text out with the real fonts when they are there
+  // The score server for real (libcurl, with the settings' server_ca_file) in place of the fake
+  // that tests answer by hand.
+  bool realHttp = false;
 };
 
-// The headless set: recording canvas, null audio, files, fake http, scripted dialogs and ads,
-// recorded phone. The window swaps in its real backends before starting.
+// The headless set: recording canvas, null audio, files, fake http (or the real client),
+// scripted dialogs and ads, recorded phone. The window swaps in its real backends before
+// starting.
 class Session {
  public:
   explicit Session(SessionOptions options);
@@ -42,7 +49,11 @@ class Session {
   tk::RecordingCanvas& canvas() { return *canvas_; }
   tk::NullAudio& audio() { return *audio_; }
   tk::FileStorage& storage() { return *storage_; }
-  tk::FakeHttp& http() { return *http_; }
+  tk::FakeHttp& http() { return *http_; }           // the fake, even when the real client is in use
+  tk::Http& httpBackend();                          // the one the game talks to
+  tk::CurlHttp* curlHttp() { return curl_.get(); }  // nullptr without realHttp
+  // Writes the real client's failure lines to the game's log; call between frames.
+  void flushNetLog();
   tk::ScriptedDialogs& dialogs() { return *dialogs_; }
   tk::ScriptedAds& ads() { return *ads_; }
   tk::RecordedPhone& phone() { return *phone_; }
@@ -57,6 +68,7 @@ class Session {
   std::unique_ptr<tk::NullAudio> audio_;
   std::unique_ptr<tk::FileStorage> storage_;
   std::unique_ptr<tk::FakeHttp> http_;
+  std::unique_ptr<tk::CurlHttp> curl_;
   std::unique_ptr<tk::ScriptedDialogs> dialogs_;
   std::unique_ptr<tk::ScriptedAds> ads_;
   std::unique_ptr<tk::RecordedPhone> phone_;

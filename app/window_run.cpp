@@ -18,6 +18,7 @@ namespace tronkel {
 
 int runWindow(const Options& o) {
   SessionOptions so;
+  so.realHttp = true;
   so.seed = o.seed ? *o.seed : std::random_device{}();
   std::string error;
   if (!o.settingsFile.empty() && !so.settings.loadFile(o.settingsFile, error)) {
@@ -101,6 +102,7 @@ int runWindow(const Options& o) {
           simAds.tick();
         else
           g.frame();
+        s.flushNetLog();
         next += frameTime;
         ++ran;
       }

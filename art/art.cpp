@@ -8,6 +8,7 @@ void buildAssets(tk::Assets& assets) {
   registerMainModeArt(assets);
   registerMainModeSounds(assets);
   registerMenuArt(assets);
+  registerRewardArt(assets);
   registerLeaderboardArt(assets);
 }
 

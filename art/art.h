@@ -16,6 +16,9 @@ void registerMainModeArt(tk::Assets& assets);
 void registerMainModeSounds(tk::Assets& assets);
 // The menus: the menu scene, its buttons and labels, the speed and share panels, the links.
 void registerMenuArt(tk::Assets& assets);
-void registerLeaderboardArt(tk::Assets& assets);  // after-game screen, tables, rate prompt
+// The reward room: its hall, the chests, the coins, the plate and its two buttons.
+void registerRewardArt(tk::Assets& assets);
+// The after-game screen: its background and buttons, the table boards, the rate prompt.
+void registerLeaderboardArt(tk::Assets& assets);
 
 }  // namespace tronkel::art
