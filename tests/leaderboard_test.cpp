@@ -1,8 +1,10 @@
 // The score server's requests and replies, the season checks, the leaderboard panels and the
 // table drawer, driven through the real runtime with the fake HTTP client answering.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "aftergame/replay.h"
 #include "leaderboard/envio_puntaje.h"
@@ -12,6 +14,7 @@
 #include "leaderboard/tabla_puntajes.h"
 #include "leaderboard/verificar_actualizacion.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/score_server.h"
 
 namespace tronkel::test {
 namespace {
@@ -700,6 +703,54 @@ TEST_F(LeaderboardTest, SendInDrawsItsBlueBoxAndWhiteCaption) {
     box = box || (op.kind == tk::DrawOp::Rect && op.x == 400 && op.y == 10 && op.x2 == 520 &&
                   op.y2 == 30 && op.color == tk::Color{0, 0, 255} && !op.outline);
   EXPECT_TRUE(box);
+}
+
+// --- over the network -------------------------------------------------------------------------
+
+// The whole round on loopback with the real client: the first submission brings an id, the id a
+// season check, and the panel its table.
+TEST(LeaderboardOverHttps, AFirstSubmissionGetsAnIdAChecksAndTheTable) {
+  ScoreServer server;
+  server.setTable(kDosFilas);
+  server.start();
+  TempDir data;
+  SessionOptions so;
+  so.dataDir = data.str();
+  so.sync = false;
+  so.realHttp = true;
+  so.settings.server_url = server.baseUrl();
+  so.settings.server_ca_file = server.caFile();
+  so.settings.server_secret = server.secret();
+  Session s(so);
+  s.globals().nombreusuario = "Ñandú";
+  s.globals().enviar_puntaje = 1;
+  s.globals().puntajeMaxTemporada = 1200;
+  s.globals().punaje = 700;
+  s.start("rm_replay");
+  auto* panel = s.game().first<highscore>();
+  ASSERT_NE(panel, nullptr);
+  // Frames at the display's pace, as --realtime runs them, until everything has come back.
+  for (int f = 0; f < 600; ++f) {
+    s.game().frame();
+    if (s.globals().iduser != -1 && panel->estado() == PanelPuntajes::Estado::Listo &&
+        !server.requestsTo(ScoreServer::kSeason).empty() &&
+        !s.game().exists<verificar_actualizacion_puntaje>())
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  auto sent = server.requestsTo(ScoreServer::kSubmit);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_FALSE(sent[0].field("id").has_value());
+  EXPECT_EQ(sent[0].field("NombreUsuario"), "w5FhbmTDug%3D%3D");
+  EXPECT_EQ(sent[0].field("puntaje"), "1200");
+  EXPECT_EQ(s.globals().iduser, 57);
+  auto checks = server.requestsTo(ScoreServer::kSeason);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].field("id"), "57");
+  EXPECT_FALSE(s.game().exists<verificar_actualizacion_puntaje>());
+  EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::Listo);
+  EXPECT_EQ(panel->tabla(), kDosFilas);
+  EXPECT_EQ(server.requestsTo(ScoreServer::kFetch)[0].field("id"), "-1");
 }
 
 }  // namespace
