@@ -2,6 +2,7 @@
 
 #include "aftergame/publicidad.h"
 #include "aftergame/recompensa_room.h"
+#include "aftergame/replay_room.h"
 #include "core/inicio_variables.h"
 #include "core/placeholder.h"
 #include "core/screens.h"
@@ -18,6 +19,7 @@ void registerRooms(tk::Game& g) {
   registerMenuRooms(g);
   registerMainModeRooms(g);
   registerRewardRoom(g);
+  registerReplayRoom(g);
   // Screens still to be built show their name and lead back to the menu.
   for (const auto& s : allScreens())
     if (!g.hasRoom(s)) g.addRoom({s, placeProvisional});

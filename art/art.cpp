@@ -9,6 +9,7 @@ void buildAssets(tk::Assets& assets) {
   registerMainModeSounds(assets);
   registerMenuArt(assets);
   registerRewardArt(assets);
+  registerLeaderboardArt(assets);
 }
 
 }  // namespace tronkel::art

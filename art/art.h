@@ -18,5 +18,7 @@ void registerMainModeSounds(tk::Assets& assets);
 void registerMenuArt(tk::Assets& assets);
 // The reward room: its hall, the chests, the coins, the plate and its two buttons.
 void registerRewardArt(tk::Assets& assets);
+// The after-game screen: its background and buttons, the table boards, the rate prompt.
+void registerLeaderboardArt(tk::Assets& assets);
 
 }  // namespace tronkel::art

@@ -1,5 +1,6 @@
 #include "menus/menu_rooms.h"
 
+#include "leaderboard/verificar_actualizacion.h"
 #include "menus/compartir.h"
 #include "menus/configuracion.h"
 #include "menus/control_menu.h"
@@ -28,6 +29,9 @@ void placeMenu(tk::Game& g) {
   g.create<play>(1175, 850, 0);
   g.create<boton_user>(110, 990, 0);
   g.create<control_menu>(0, 0, 0);
+  // Every visit to the menu asks once whether a new season has begun.
+  g.create<verificar_actualizacion_puntaje>(0, 0, 0);
+  g.create<verificar_actualizacion_puntaje_oculto>(0, 0, 0);
 }
 
 void placeInfo(tk::Game& g) {

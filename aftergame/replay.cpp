@@ -1,0 +1,173 @@
+#include "aftergame/replay.h"
+
+#include "core/globals.h"
+#include "core/numbers.h"
+#include "core/panel.h"
+#include "core/save_store.h"
+#include "core/sound.h"
+#include "leaderboard/servidor.h"
+#include "platform/ads.h"
+#include "platform/audio.h"
+#include "platform/canvas.h"
+#include "platform/phone.h"
+
+namespace tronkel {
+
+namespace {
+// A run this long went through the reward room, which shows its own advert.
+constexpr int64_t kPuntajeRecompensa = 500;
+}  // namespace
+
+// --- fondo_replay ---------------------------------------------------------------------------
+
+void fondo_replay::onCreate() { sprite = game().assets().sprite("spr_fondo_replay"); }
+
+void fondo_replay::onDraw() {
+  tk::Game& g = game();
+  const Globals& G = globals(g);
+  tk::Canvas& c = g.canvas();
+  const tk::Assets& a = g.assets();
+  drawSelf();
+  c.setHAlign(tk::HAlign::Center);
+  c.setVAlign(tk::VAlign::Middle);
+  c.setColor(tk::kWhite);
+  c.setFont(a.font("ftn_online_score"));
+  c.drawTextOutlined(500, 150, "MEJORES DE LA TEMPORADA", tk::kBlack, 3);
+  c.setFont(a.font("ftn_puntaje"));
+  c.drawTextOutlined(1585, 180, "¡FIN DEL JUEGO!", tk::kBlack, 4);
+  c.setFont(a.font("ftn_tam_normal"));
+  c.drawTextOutlined(1585, 340, "PUNTAJE", tk::kBlack, 3);
+  c.setFont(a.font("ftn_puntaje"));
+  c.setColor(tk::Color{255, 220, 80});
+  c.drawTextOutlined(1585, 420, std::to_string(G.punaje), tk::kBlack, 4);
+  c.setColor(tk::kWhite);
+  c.setFont(a.font("ftn_tam_minimo"));
+  c.drawTextOutlined(1585, 530, "Mejor de la temporada: " + std::to_string(G.puntajeMaxTemporada),
+                     tk::kBlack, 3);
+  c.drawTextOutlined(1585, 580, "Récord: " + std::to_string(G.puntajeMaximo), tk::kBlack, 3);
+}
+
+// --- play again and close -------------------------------------------------------------------
+
+void BotonReplay::onCreate() {
+  sprite = game().assets().sprite(sprite_);
+  Button::onCreate();
+}
+
+bool BotonReplay::promptAbierto() const { return game().exists<mensaje_calificar_juego>(); }
+
+void BotonReplay::onDraw() {
+  drawSelf();
+  tk::Canvas& c = game().canvas();
+  c.setColor(tk::kWhite);
+  c.setFont(game().assets().font("ftn_tam_minimo"));
+  c.setHAlign(tk::HAlign::Center);
+  c.setVAlign(tk::VAlign::Middle);
+  c.drawTextOutlined(x, y + 102 * yscale, caption_, tk::kBlack, 3);
+}
+
+void replay::act() {
+  if (promptAbierto()) return;
+  tk::Game& g = game();
+  const Globals& G = globals(g);
+  if (G.sonido == 1) {
+    playAlways(g, "snd_aceptar");
+    g.audio().pause(g.assets().sound(songName(G.cancionfondo)));
+  }
+  g.goTo("rm_juego");
+}
+
+void cerrar::act() {
+  if (promptAbierto()) return;
+  game().goTo("rm_menu");
+  playIfSoundOn(game(), "snd_aceptar");
+}
+
+// --- send_new -------------------------------------------------------------------------------
+
+void send_new::onCreate() {
+  tk::Game& g = game();
+  const Globals& G = globals(g);
+  tomarDatos(G.nombreusuario, G.iduser);
+  if (G.enviar_puntaje == 1) {
+    guardarHandle(send_score(g, idJugador(), nombre(), G.puntajeMaxTemporada));
+    if (G.punaje < kPuntajeRecompensa && g.ads().interstitialReady()) g.ads().showInterstitial();
+  }
+  if (G.juegocalificado == 0 && G.juegos == 2) {
+    g.create<mensaje_calificar_juego>(tk::kDisplayWidth / 2.0, tk::kDisplayHeight / 2.0, -2);
+    g.create<boton_no>(740, 760, -3);
+    g.create<boton_si>(1200, 760, -3);
+  }
+}
+
+// --- the rate prompt ------------------------------------------------------------------------
+
+void guardarJuegoCalificado(tk::Game& g) {
+  openSaveFile(g);
+  quelm_ini_write_real(g, kSection, "juegocalificado", 1.0);
+  quelm_ini_close(g);
+}
+
+void mensaje_calificar_juego::onCreate() {
+  sprite = game().assets().sprite("spr_mensaje_calificar_juego");
+}
+
+void mensaje_calificar_juego::onRelease() {
+  tk::Game& g = game();
+  guardarJuegoCalificado(g);
+  g.phone().requestRating();
+  g.destroyAll<boton_si>();
+  g.destroyAll<boton_no>();
+  destroy();
+}
+
+void mensaje_calificar_juego::onDraw() {
+  tk::Game& g = game();
+  tk::Canvas& c = g.canvas();
+  drawDimming(g);
+  drawSelf();
+  c.setHAlign(tk::HAlign::Center);
+  c.setVAlign(tk::VAlign::Middle);
+  c.setColor(tk::Color{40, 70, 140});
+  c.setFont(g.assets().font("ftn_puntaje"));
+  c.drawText(x, y - 60, "¿Te gusta Tronkel?");
+  c.setColor(tk::Color{60, 60, 70});
+  c.setFont(g.assets().font("ftn_tam_minimo"));
+  c.drawText(x, y + 40, "¡Califícanos con cinco estrellas en la tienda!");
+}
+
+void BotonCalificar::onCreate() {
+  sprite = game().assets().sprite(sprite_);
+  Button::onCreate();
+}
+
+void BotonCalificar::onDraw() {
+  drawSelf();
+  tk::Canvas& c = game().canvas();
+  c.setColor(tk::kWhite);
+  c.setFont(game().assets().font("ftn_tam_normal"));
+  c.setHAlign(tk::HAlign::Center);
+  c.setVAlign(tk::VAlign::Middle);
+  c.drawTextOutlined(x, y - 4 * yscale, caption_, tk::kBlack, 3);
+}
+
+void boton_si::act() {
+  tk::Game& g = game();
+  guardarJuegoCalificado(g);
+  g.phone().requestRating();
+  playIfSoundOn(g, "snd_aceptar");
+  g.destroyAll<mensaje_calificar_juego>();
+  g.destroyAll<boton_no>();
+  destroy();
+}
+
+void boton_no::act() {
+  tk::Game& g = game();
+  guardarJuegoCalificado(g);
+  playIfSoundOn(g, "snd_aceptar");
+  g.destroyAll<mensaje_calificar_juego>();
+  g.destroyAll<boton_si>();
+  destroy();
+}
+
+}  // namespace tronkel

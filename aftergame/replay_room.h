@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/game.h"
+
+namespace tronkel {
+
+// The after-game screen of the main mode.
+void registerReplayRoom(tk::Game& g);
+
+}  // namespace tronkel

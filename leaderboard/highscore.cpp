@@ -1,0 +1,66 @@
+#include "leaderboard/highscore.h"
+
+#include "core/globals.h"
+#include "leaderboard/servidor.h"
+#include "leaderboard/tabla_puntajes.h"
+#include "platform/canvas.h"
+
+namespace tronkel {
+
+void PanelPuntajes::onCreate() {
+  sprite = game().assets().sprite(spriteName());
+  id_ = idDeTabla();
+  handle_ = pedirTabla(id_);
+  estado_ = Estado::Esperando;
+  tabla_.clear();
+  angulo_ = 0;
+  alarm[kReintento] = kUnSegundo;
+}
+
+void PanelPuntajes::onAlarm(int index) {
+  if (index != kReintento || !tabla_.empty()) return;
+  // The new attempt's handle replaces the old: a late reply to the old one no longer counts.
+  handle_ = pedirTabla(id_);
+  estado_ = Estado::SinConexion;
+  alarm[kReintento] = kUnSegundo;
+}
+
+void PanelPuntajes::onStep() { angulo_ += kGiro; }
+
+void PanelPuntajes::onAsync(const tk::AsyncEvent& event) {
+  if (event.kind != tk::AsyncKind::Http || event.id != handle_ || event.status != 0) return;
+  game().log().line(event.text);
+  // "IOException" is the connection layer's word for a broken connection.
+  if (event.text.empty() || event.text == "IOException") {
+    estado_ = Estado::SinConexion;
+    tabla_.clear();
+    return;
+  }
+  tabla_ = event.text;
+  estado_ = Estado::Listo;
+  alarm[kReintento] = -1;
+}
+
+void PanelPuntajes::onDraw() {
+  tk::Game& g = game();
+  tk::Canvas& c = g.canvas();
+  c.setColor(tk::kBlack);
+  c.setVAlign(tk::VAlign::Middle);
+  c.setHAlign(tk::HAlign::Center);
+  c.setFont(g.assets().font("ftn_online_score1"));
+  drawSelf();
+  if (estado_ == Estado::Listo)
+    draw_text_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, id_, kResaltado);
+  else
+    c.drawSprite(g.assets().sprite("spr_cargando"), 0, x, y, 1, 1, angulo_, tk::kWhite, 1);
+}
+
+int64_t highscore::idDeTabla() const { return globals(game()).iduser; }
+int highscore::pedirTabla(int64_t id) { return get_scores(game(), id, kLineasTabla); }
+
+int64_t highscore_juego_oculto::idDeTabla() const { return globals(game()).iduseroculto; }
+int highscore_juego_oculto::pedirTabla(int64_t id) {
+  return get_scores_oculto(game(), id, kLineasTabla);
+}
+
+}  // namespace tronkel

@@ -1,0 +1,105 @@
+#include "leaderboard/tabla_puntajes.h"
+
+#include <algorithm>
+
+#include "platform/crypto.h"
+
+namespace tronkel {
+
+namespace {
+
+// Rank and score are the server's plain text; the width of an empty rank is taken from a dot.
+constexpr double kAnchoMinimoPuesto = 20;
+constexpr double kAnchoMinimoNombre = 100;
+
+struct Fila {
+  std::string texto;  // the row as it came, for its height
+  std::string puesto, id, nombre, puntaje;
+};
+
+std::string unaLinea(const std::string& nombre) {
+  std::string out;
+  for (char ch : nombre) {
+    if (ch == '\n')
+      out += "\\n";
+    else
+      out += ch;
+  }
+  return out;
+}
+
+Fila leerFila(const std::string& texto) {
+  std::vector<std::string> campos = string_split_online("-", texto, 0);
+  auto campo = [&](size_t i) { return i < campos.size() ? campos[i] : std::string(); };
+  Fila f;
+  f.texto = texto;
+  f.puesto = campo(0);
+  f.id = campo(1);
+  // A name that is not Base64 is drawn empty rather than as the server's garbage.
+  f.nombre = tk::base64Decode(campo(2)).value_or(std::string());
+  f.puntaje = campo(3);
+  return f;
+}
+
+}  // namespace
+
+std::vector<std::string> string_split_online(const std::string& separator, const std::string& text,
+                                             int dropEmpty) {
+  std::vector<std::string> pieces;
+  if (separator.empty()) {
+    pieces.push_back(text);
+  } else {
+    // Every piece ends at a separator; the one appended closes the last.
+    std::string rest = text + separator;
+    size_t from = 0;
+    for (size_t at = rest.find(separator); at != std::string::npos;
+         at = rest.find(separator, from)) {
+      pieces.push_back(rest.substr(from, at - from));
+      from = at + separator.size();
+    }
+  }
+  if (dropEmpty != 0)
+    pieces.erase(std::remove(pieces.begin(), pieces.end(), std::string()), pieces.end());
+  return pieces;
+}
+
+void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& nameHeader,
+                         const std::string& scoreHeader, const std::string& table, int64_t playerId,
+                         tk::Color highlight) {
+  const tk::Color plain = c.text().color;
+  size_t n = size_t(std::count(table.begin(), table.end(), '|'));
+  std::vector<std::string> piezas = string_split_online("|", table, 1);
+  piezas.resize(std::min(n, piezas.size()));
+
+  std::vector<Fila> filas;
+  filas.reserve(piezas.size() + 1);
+  filas.push_back({unaLinea(nameHeader + scoreHeader), "", "", nameHeader, scoreHeader});
+  for (const std::string& p : piezas) filas.push_back(leerFila(p));
+
+  double anchoPuesto = kAnchoMinimoPuesto, anchoNombre = kAnchoMinimoNombre;
+  for (Fila& f : filas) {
+    f.nombre = unaLinea(f.nombre);
+    anchoPuesto = std::max(anchoPuesto, c.textWidth(f.puesto.empty() ? "." : f.puesto));
+    anchoNombre = std::max(anchoNombre, c.textWidth(f.nombre));
+  }
+
+  const std::string miId = std::to_string(playerId);
+  double yy = y;
+  for (size_t i = 0; i < filas.size(); ++i) {
+    const Fila& f = filas[i];
+    c.setColor(i > 0 && f.id == miId ? highlight : plain);
+    // An empty cell draws nothing.
+    auto celda = [&](double cx, const std::string& t) {
+      if (!t.empty()) c.drawText(cx, yy, t);
+    };
+    c.setHAlign(tk::HAlign::Right);
+    celda(x + anchoPuesto + 5, f.puesto);
+    c.setHAlign(tk::HAlign::Left);
+    celda(x + anchoPuesto + 10, f.nombre);
+    celda(x + anchoPuesto + 10 + anchoNombre + 10, f.puntaje);
+    yy += c.textHeight(f.texto);
+  }
+  c.setColor(plain);
+}
+
+}  // namespace tronkel
