@@ -8,6 +8,7 @@ Session& GameTest::make(uint64_t seed) {
   o.dataDir = dir.str();
   o.sync = false;
   o.seed = seed;
+  if (adjust) adjust(o);
   session = std::make_unique<Session>(o);
   return *session;
 }

@@ -2,6 +2,7 @@
 // A whole game, headless, on a fresh save folder: the fixture that tests of every screen use.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ class GameTest : public ::testing::Test {
   Globals& G() { return session->globals(); }
 
   TempDir dir;
+  // Changes the options of every session that make() builds (a real server, other settings).
+  std::function<void(SessionOptions&)> adjust;
   std::unique_ptr<Session> session;
 };
 
