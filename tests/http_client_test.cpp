@@ -120,9 +120,11 @@ TEST_F(HttpClientTest, FormPostArrivesWholeAndTheReplyComesBackWithItsHandle) {
 TEST_F(HttpClientTest, EachReplyGoesToItsOwnHandle) {
   server.setTable("1-57-TGluY2U=-1200|");
   server.setSeasonReply("0");
-  server.queueDelay(ScoreServer::kFetch, 300ms, "lento");  // the first one answers last
+  // The first one answers last. It goes to a path of its own: the requests race each other to
+  // the server, and a queued reply is taken by whichever request reaches its path first.
+  server.queueDelay(ScoreServer::kFetchHidden, 300ms, "lento");
   tk::CurlHttp client(replies.sink(), trusting());
-  int slow = client.post(url(ScoreServer::kFetch), body());
+  int slow = client.post(url(ScoreServer::kFetchHidden), body());
   int table = client.post(url(ScoreServer::kFetch), body());
   int season = client.post(url(ScoreServer::kSeason), "id=57");
   EXPECT_EQ(slow, 1);
