@@ -121,6 +121,55 @@ TEST_F(SdlCanvasTest, DrawsWhereTheViewPutsItAndWritesAPng) {
   EXPECT_TRUE(near(pic.at(1200 + int(w) + 20, 820), tk::kBlack)) << "right of the text";
 }
 
+// An opaque picture is copied plainly only at full opacity: faded it still blends, and turned
+// with a mirror its corners stay see-through. An outline rings its text in the outline colour.
+TEST_F(SdlCanvasTest, OpaquePicturesStillFadeAndOutlinesRingTheirText) {
+  tk::sdl::ShotRenderer shot(assets, fonts);
+  ASSERT_TRUE(shot.ok());
+  tk::Canvas& c = shot.canvas();
+  c.beginFrame(0, 0);
+  c.setColor(tk::kWhite);
+  c.drawRect(0, 0, 800, 400);
+  c.drawSprite(halves, 0, 110, 100);                            // full opacity: 100..140 x 100..120
+  c.drawSprite(halves, 0, 310, 100, 1, 1, 0, tk::kWhite, 0.5);  // half faded over white
+  c.drawSprite(halves, 0, 510, 200, -4, 4, 45);                 // mirrored, large, turned
+  c.setFont(font);
+  c.setHAlign(tk::HAlign::Left);
+  c.setVAlign(tk::VAlign::Top);
+  c.setColor(tk::kWhite);
+  c.drawTextOutlined(1000, 500, "HOLA", {255, 0, 0}, 3);
+  c.endFrame();
+  std::string path = (dir.path() / "shot.png").string(), error;
+  ASSERT_TRUE(shot.savePng(path, error)) << error;
+  Picture pic = load(path);
+  ASSERT_TRUE(pic.s);
+
+  EXPECT_TRUE(near(pic.at(105, 110), {255, 0, 0}));
+  EXPECT_TRUE(near(pic.at(305, 110), {255, 128, 128}, 12)) << "a faded picture blends";
+  // Around the turned picture the white shows through: no black corners of its box.
+  int black = 0, coloured = 0;
+  for (int y = 20; y < 380; ++y)
+    for (int x = 340; x < 700; ++x) {
+      black += near(pic.at(x, y), tk::kBlack, 40);
+      coloured += !near(pic.at(x, y), tk::kWhite, 40);
+    }
+  EXPECT_GT(coloured, 5000) << "the turned picture is there";
+  EXPECT_EQ(black, 0) << "turned corners see-through";
+
+  double w = fonts.width(font, "HOLA"), h = fonts.lineHeight(font);
+  int red = 0, white = 0, farRed = 0;
+  for (int y = 490; y < 510 + int(h); ++y)
+    for (int x = 990; x < 1010 + int(w); ++x) {
+      tk::Color p = pic.at(x, y);
+      bool inside = x >= 996 && x < 1004 + int(w) && y >= 496 && y < 504 + int(h);
+      if (near(p, {255, 0, 0}, 40)) (inside ? red : farRed) += 1;
+      white += near(p, tk::kWhite, 40);
+    }
+  EXPECT_GT(red, 300) << "the outline";
+  EXPECT_GT(white, 200) << "the text over it";
+  EXPECT_EQ(farRed, 0) << "the outline stays within its width";
+}
+
 TEST_F(SdlCanvasTest, FontMetricsFollowTheText) {
   EXPECT_GT(fonts.width(font, "abcd"), fonts.width(font, "ab"));
   EXPECT_GT(fonts.width(font, "ab"), 0);

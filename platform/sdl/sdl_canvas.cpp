@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/sdl/fonts.h"
@@ -95,11 +96,22 @@ struct SdlCanvas::Impl {
     uint64_t used = 0;
   };
   std::unordered_map<std::string, TextTexture> texts;
+  // The silhouettes of outlined lines, by font, outline width and line; white, to be tinted.
+  std::unordered_map<std::string, TextTexture> outlines;
+  // Pictures without a transparent pixel: drawn at full opacity they are copied, not blended,
+  // which the software renderer does many times faster (full-screen backgrounds).
+  std::unordered_set<SDL_Texture*> opaque;
 
   ~Impl() {
     for (auto& [k, t] : sprites) SDL_DestroyTexture(t);
     for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : outlines) SDL_DestroyTexture(t.tex);
+  }
+
+  void setBlend(SDL_Texture* tex, uint8_t alpha) {
+    bool copy = alpha == 255 && opaque.count(tex) != 0;
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
 
   void drawColor(tk::Color c, double alpha) {
@@ -151,6 +163,9 @@ struct SdlCanvas::Impl {
                         SDL_PIXELFORMAT_ARGB8888, argb.data(), img.w * 4);
       SDL_UpdateTexture(tex, nullptr, argb.data(), img.w * 4);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      bool solid = true;
+      for (size_t i = 3; solid && i < img.rgba.size(); i += 4) solid = img.rgba[i] == 255;
+      if (solid) opaque.insert(tex);
       // Smooth scaling where a graphics card does it; the software renderer's is far slower.
       SDL_SetTextureScaleMode(tex, accelerated() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
@@ -193,27 +208,97 @@ struct SdlCanvas::Impl {
     return &it->second;
   }
 
-  // Draws a text block in one colour, each line placed by the shared alignment.
+  // The line's outline as one picture: the glyphs moved to every point of a ring (and of an
+  // inner ring for wide outlines), merged by taking the strongest coverage. Made once, then
+  // drawn in one copy instead of dozens. The picture reaches `margin` pixels past the line's.
+  const TextTexture* outlineTexture(tk::FontId font, const std::string& line, double width,
+                                    int& margin) {
+    margin = int(std::ceil(width)) + 1;
+    std::string key = std::to_string(font) + '\x01' + std::to_string(width) + '\x01' + line;
+    auto it = outlines.find(key);
+    if (it == outlines.end()) {
+      SDL_Surface* rendered = fonts.renderLine(font, line);
+      if (!rendered) return nullptr;
+      SDL_Surface* glyphs = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(rendered);
+      if (!glyphs) return nullptr;
+      std::vector<std::pair<int, int>> offsets;
+      std::vector<double> radii{width};
+      if (width > 2) radii.push_back(width / 2);
+      for (double r : radii) {
+        int n = std::max(8, int(std::ceil(2 * std::numbers::pi * r)));
+        for (int i = 0; i < n; ++i) {
+          double a = 2 * std::numbers::pi * i / n;
+          std::pair<int, int> o{int(std::lround(r * std::cos(a))),
+                                int(std::lround(r * std::sin(a)))};
+          if (std::find(offsets.begin(), offsets.end(), o) == offsets.end()) offsets.push_back(o);
+        }
+      }
+      int gw = glyphs->w, gh = glyphs->h, ow = gw + 2 * margin, oh = gh + 2 * margin;
+      std::vector<uint32_t> out(size_t(ow) * size_t(oh), 0x00FFFFFFu);
+      SDL_LockSurface(glyphs);
+      for (int gy = 0; gy < gh; ++gy) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(glyphs->pixels) + size_t(gy) * size_t(glyphs->pitch));
+        for (int gx = 0; gx < gw; ++gx) {
+          uint32_t a = row[gx] >> 24;
+          if (a == 0) continue;
+          for (auto [dx, dy] : offsets) {
+            uint32_t& o = out[size_t(gy + margin + dy) * size_t(ow) + size_t(gx + margin + dx)];
+            if ((o >> 24) < a) o = (a << 24) | 0x00FFFFFFu;
+          }
+        }
+      }
+      SDL_UnlockSurface(glyphs);
+      SDL_FreeSurface(glyphs);
+      TextTexture t;
+      t.tex =
+          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
+      if (!t.tex) return nullptr;
+      SDL_UpdateTexture(t.tex, nullptr, out.data(), ow * 4);
+      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      t.w = ow;
+      t.h = oh;
+      it = outlines.emplace(std::move(key), t).first;
+    }
+    it->second.used = frame;
+    return &it->second;
+  }
+
+  // Draws a text block in one colour, each line placed by the shared alignment; with an outline
+  // width, the outlines of all its lines first.
   void text(const tk::TextSettings& st, double x, double y, const std::string& utf8,
-            tk::Color color) {
+            tk::Color color, double outlineWidth = 0, tk::Color outline = tk::kBlack) {
     std::vector<std::string> lines = tk::splitLines(utf8);
     double lh = fonts.lineHeight(st.font);
     double top = y;
     if (st.valign == tk::VAlign::Middle) top -= lh * double(lines.size()) / 2;
     if (st.valign == tk::VAlign::Bottom) top -= lh * double(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const TextTexture* t = lineTexture(st.font, lines[i]);
-      if (!t) continue;
-      double left = x;
-      if (st.halign == tk::HAlign::Center) left -= t->w / 2.0;
-      if (st.halign == tk::HAlign::Right) left -= t->w;
-      // Whole pixels keep the glyphs sharp when the layout is shown 1:1.
-      SDL_FRect dst{float(std::round(left - viewX)),
-                    float(std::round(top + lh * double(i) - viewY)), float(t->w), float(t->h)};
-      SDL_SetTextureColorMod(t->tex, color.r, color.g, color.b);
-      SDL_SetTextureAlphaMod(t->tex, alpha8(st.alpha));
-      SDL_RenderCopyF(renderer, t->tex, nullptr, &dst);
-    }
+    for (int pass = outlineWidth > 0 ? 0 : 1; pass < 2; ++pass)
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const TextTexture* t = lineTexture(st.font, lines[i]);
+        if (!t) continue;
+        double left = x;
+        if (st.halign == tk::HAlign::Center) left -= t->w / 2.0;
+        if (st.halign == tk::HAlign::Right) left -= t->w;
+        // Whole pixels keep the glyphs sharp when the layout is shown 1:1.
+        float dx = float(std::round(left - viewX)),
+              dy = float(std::round(top + lh * double(i) - viewY));
+        SDL_Texture* tex = t->tex;
+        tk::Color c = color;
+        SDL_FRect dst{dx, dy, float(t->w), float(t->h)};
+        if (pass == 0) {
+          int m = 0;
+          const TextTexture* o = outlineTexture(st.font, lines[i], outlineWidth, m);
+          if (!o) continue;
+          tex = o->tex;
+          c = outline;
+          dst = SDL_FRect{dx - float(m), dy - float(m), float(o->w), float(o->h)};
+        }
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, alpha8(st.alpha));
+        SDL_RenderCopyF(renderer, tex, nullptr, &dst);
+      }
   }
 };
 
@@ -231,14 +316,15 @@ void SdlCanvas::beginFrame(double viewX, double viewY) {
 }
 
 void SdlCanvas::endFrame() {
-  auto& texts = impl_->texts;
-  uint64_t keep = texts.size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
-  for (auto it = texts.begin(); it != texts.end();) {
-    if (impl_->frame - it->second.used >= keep) {
-      SDL_DestroyTexture(it->second.tex);
-      it = texts.erase(it);
-    } else {
-      ++it;
+  for (auto* cache : {&impl_->texts, &impl_->outlines}) {
+    uint64_t keep = cache->size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
+    for (auto it = cache->begin(); it != cache->end();) {
+      if (impl_->frame - it->second.used >= keep) {
+        SDL_DestroyTexture(it->second.tex);
+        it = cache->erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 }
@@ -266,6 +352,7 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
                   float(w * xscale), float(h * yscale)};
     SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
     SDL_SetTextureAlphaMod(tex, alpha8(alpha));
+    impl_->setBlend(tex, alpha8(alpha));
     SDL_RenderCopyF(impl_->renderer, tex, nullptr, &dst);
     return;
   }
@@ -281,6 +368,8 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
   int flip = (xscale < 0 ? SDL_FLIP_HORIZONTAL : 0) | (yscale < 0 ? SDL_FLIP_VERTICAL : 0);
   SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
   SDL_SetTextureAlphaMod(tex, alpha8(alpha));
+  // Blended always: a turn leaves transparent corners even around an opaque picture.
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   // SDL turns clockwise on screen; our angles turn counter-clockwise.
   SDL_RenderCopyExF(impl_->renderer, tex, nullptr, &dst, -angle, &centre, SDL_RendererFlip(flip));
 }
@@ -291,19 +380,7 @@ void SdlCanvas::drawText(double x, double y, const std::string& utf8) {
 
 void SdlCanvas::drawTextOutlined(double x, double y, const std::string& utf8, tk::Color outline,
                                  double width) {
-  if (width > 0) {
-    // Rings of copies around the text; a second, inner ring fills the gaps of wide outlines.
-    std::vector<double> radii{width};
-    if (width > 2) radii.push_back(width / 2);
-    for (double r : radii) {
-      int n = std::max(8, int(std::ceil(2 * std::numbers::pi * r)));
-      for (int i = 0; i < n; ++i) {
-        double a = 2 * std::numbers::pi * i / n;
-        impl_->text(text_, x + r * std::cos(a), y + r * std::sin(a), utf8, outline);
-      }
-    }
-  }
-  impl_->text(text_, x, y, utf8, text_.color);
+  impl_->text(text_, x, y, utf8, text_.color, width, outline);
 }
 
 void SdlCanvas::drawRect(double x1, double y1, double x2, double y2, bool outline) {
