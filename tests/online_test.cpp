@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -153,6 +157,35 @@ TEST_F(OnlineTest, UnusableAnswersAreAskedAgainEverySecond) {
     EXPECT_GE(game().frameNumber() - start, 60);  // the retry waited its second
     EXPECT_EQ(panel()->tabla(), "1-57-TGluY2U=-1200|");
   }
+}
+
+// The headless command talks to the server as the window does: a visit to the menu checks the
+// season of a player with an id, and the answer "0" resets the season best.
+TEST_F(OnlineTest, TheHeadlessCommandUsesTheRealClient) {
+  server.setSeasonReply("0");
+  writeSave({{"id", 57.0}, {"usuario", std::string("Lince")}, {"puntajeonline", 1200.0}});
+  auto file = [&](const char* name) { return (dir.path() / name).string(); };
+  std::ofstream(file("settings.json")) << nlohmann::json{{"server_url", server.baseUrl()},
+                                                         {"server_ca_file", server.caFile()},
+                                                         {"server_secret", server.secret()}};
+  std::string cmd = std::string(TRONKEL_BINARY) + " --headless --realtime --frames 150" +
+                    " --data-dir " + dir.str() + " --settings " + file("settings.json") +
+                    " --log " + file("log.txt") + " --state " + file("state.json") +
+                    " >/dev/null 2>" + file("stderr.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+  auto season = server.requestsTo(Server::kSeason);
+  ASSERT_EQ(season.size(), 1u);
+  EXPECT_EQ(season[0].body, "id=57");
+  std::ifstream log(file("log.txt"));
+  std::stringstream lines;
+  lines << log.rdbuf();
+  EXPECT_NE(lines.str().find("SE REINICIÓ EL PUNTAJE DE LA TEMPORADA"), std::string::npos);
+  EXPECT_EQ(lines.str().find(server.secret()), std::string::npos);
+  std::ifstream state(file("state.json"));
+  nlohmann::json j = nlohmann::json::parse(state);
+  EXPECT_EQ(j["room"], "rm_menu");
+  EXPECT_EQ(j["globals"]["puntajeMaxTemporada"], 0);
 }
 
 }  // namespace
