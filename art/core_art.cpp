@@ -50,16 +50,6 @@ Shape letter(char c, double w, double h, double s) {
   }
 }
 
-// A five-pointed star.
-Shape star(double cx, double cy, double r) {
-  std::vector<Point> pts;
-  for (int i = 0; i < 10; ++i) {
-    double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5, rr = i % 2 ? r * 0.45 : r;
-    pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-  }
-  return polygon(std::move(pts));
-}
-
 void paintTitle(tk::Image& img) {
   const double W = img.w, H = img.h;
   Shape panel = roundRect(24, 24, W - 24, H - 24, 70);

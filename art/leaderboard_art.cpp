@@ -16,19 +16,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-tk::SpriteDef centred(const char* name, int w, int h, std::function<void(tk::Image&, int)> paint) {
-  return {name, w, h, w / 2.0, h / 2.0, 1, {}, std::move(paint)};
-}
-
-Shape star(double cx, double cy, double r) {
-  std::vector<Point> pts;
-  for (int i = 0; i < 10; ++i) {
-    double a = -kPi / 2 + i * kPi / 5, rr = i % 2 ? r * 0.45 : r;
-    pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-  }
-  return polygon(std::move(pts));
-}
-
 // A round button with a soft shadow, a gradient body, a glossy cap and a light rim.
 void badge(tk::Image& img, Rgba top, Rgba bottom) {
   const double W = img.w, H = img.h;
@@ -169,23 +156,23 @@ void registerLeaderboardArt(tk::Assets& a) {
                1,
                {},
                [](tk::Image& i, int) { paintBackground(i); }});
-  a.addSprite(centred("spr_replay", 200, 200, [](tk::Image& i, int) { paintReplay(i); }));
-  a.addSprite(centred("spr_cerrar_replay", 200, 200, [](tk::Image& i, int) { paintMenu(i); }));
+  a.addSprite(centred("spr_replay", 200, 200, 1, [](tk::Image& i, int) { paintReplay(i); }));
+  a.addSprite(centred("spr_cerrar_replay", 200, 200, 1, [](tk::Image& i, int) { paintMenu(i); }));
   // The boards stand 800 x 640 around their centre; the table is written from 50 units inside
   // their left edge and 90 below their top, eleven rows of the table font.
-  a.addSprite(centred("spr_highscore", 800, 640, [](tk::Image& i, int) {
+  a.addSprite(centred("spr_highscore", 800, 640, 1, [](tk::Image& i, int) {
     paintBoard(i, rgba(70, 140, 230), rgba(24, 70, 160));
   }));
-  a.addSprite(centred("spr_highscore_juego_oculto", 800, 640, [](tk::Image& i, int) {
+  a.addSprite(centred("spr_highscore_juego_oculto", 800, 640, 1, [](tk::Image& i, int) {
     paintBoard(i, rgba(170, 110, 240), rgba(80, 30, 150));
   }));
-  a.addSprite(centred("spr_cargando", 120, 120, [](tk::Image& i, int) { paintSpinner(i); }));
+  a.addSprite(centred("spr_cargando", 120, 120, 1, [](tk::Image& i, int) { paintSpinner(i); }));
   // The prompt leaves the strip of its two answers free, so a lift on an answer is only that.
-  a.addSprite(
-      centred("spr_mensaje_calificar_juego", 1100, 320, [](tk::Image& i, int) { paintPrompt(i); }));
-  a.addSprite(centred("spr_boton_si", 240, 100,
+  a.addSprite(centred("spr_mensaje_calificar_juego", 1100, 320, 1,
+                      [](tk::Image& i, int) { paintPrompt(i); }));
+  a.addSprite(centred("spr_boton_si", 240, 100, 1,
                       [](tk::Image& i, int) { pill(i, rgba(120, 230, 100), rgba(30, 150, 60)); }));
-  a.addSprite(centred("spr_boton_no", 240, 100,
+  a.addSprite(centred("spr_boton_no", 240, 100, 1,
                       [](tk::Image& i, int) { pill(i, rgba(250, 120, 110), rgba(200, 40, 50)); }));
 }
 

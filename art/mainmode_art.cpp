@@ -63,15 +63,6 @@ Shape arc(double cx, double cy, double r, double a0, double a1, double w) {
                tk::Box{cx - r - w, cy - r - w, cx + r + w, cy + r + w}};
 }
 
-Shape star(double cx, double cy, double r, int points, double innerRatio, double rot = 0) {
-  std::vector<Point> pts;
-  for (int i = 0; i < 2 * points; ++i) {
-    double a = rot - kPi / 2 + i * kPi / points, rr = i % 2 ? r * innerRatio : r;
-    pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-  }
-  return polygon(std::move(pts));
-}
-
 // A heart about 2s wide, centred on (cx, cy).
 Shape heart(double cx, double cy, double s) {
   double r = s * 0.52;
@@ -1341,10 +1332,6 @@ void paintCerrar(tk::Image& img) {
 using Painter = std::function<void(tk::Image&, int)>;
 Painter one(void (*p)(tk::Image&)) {
   return [p](tk::Image& i, int) { p(i); };
-}
-
-tk::SpriteDef centred(const char* name, int w, int h, int frames, tk::Box bbox, Painter paint) {
-  return {name, w, h, w / 2.0, h / 2.0, frames, bbox, std::move(paint)};
 }
 
 }  // namespace

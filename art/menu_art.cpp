@@ -18,24 +18,6 @@ constexpr double kPi = std::numbers::pi;
 
 // --- shape helpers ------------------------------------------------------------------------------
 
-// A rectangle of the given size turned by an angle (radians) around its centre.
-Shape turnedRect(double cx, double cy, double w, double h, double angle) {
-  double c = std::cos(angle), s = std::sin(angle);
-  auto p = [&](double dx, double dy) { return Point{cx + dx * c - dy * s, cy + dx * s + dy * c}; };
-  return polygon({p(-w / 2, -h / 2), p(w / 2, -h / 2), p(w / 2, h / 2), p(-w / 2, h / 2)});
-}
-
-Shape star(double cx, double cy, double r, double inner = 0.45) {
-  std::vector<Point> pts;
-  for (int i = 0; i < 10; ++i) {
-    double a = -kPi / 2 + i * kPi / 5, rr = i % 2 ? r * inner : r;
-    pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-  }
-  return polygon(std::move(pts));
-}
-
-Shape triangle(Point a, Point b, Point c) { return polygon({a, b, c}); }
-
 // A round badge with a soft shadow, a gradient body, a glossy top and a light rim: the common
 // look of the menu's icons.
 Shape badge(tk::Image& img, Rgba top, Rgba bottom, double inset = 8) {
@@ -548,11 +530,6 @@ void paintThousand(tk::Image& img) {
   fill(img, triangle({cx + 22, 46}, {cx + 22, 86}, {cx + 56, 66}), rgba(220, 60, 40));
   fill(img, roundRect(14, 136, W - 14, 190, 27), rgba(200, 40, 60, 235));
   fill(img, inner(roundRect(14, 136, W - 14, 190, 27), 3), rgba(255, 255, 255, 180));
-}
-
-tk::SpriteDef centred(const char* name, int w, int h, int frames,
-                      std::function<void(tk::Image&, int)> paint) {
-  return {name, w, h, w / 2.0, h / 2.0, frames, {}, std::move(paint)};
 }
 
 }  // namespace

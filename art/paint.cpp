@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace tronkel::art {
 
@@ -194,6 +195,34 @@ Shape offset(const Shape& s, double dx, double dy) {
   return Shape{
       [d, dx, dy](double x, double y) { return d(x - dx, y - dy); },
       tk::Box{s.bounds.left + dx, s.bounds.top + dy, s.bounds.right + dx, s.bounds.bottom + dy}};
+}
+
+Shape star(double cx, double cy, double r, int points, double inner, double rot) {
+  std::vector<Point> pts;
+  for (int i = 0; i < 2 * points; ++i) {
+    double a = rot - std::numbers::pi / 2 + i * std::numbers::pi / points,
+           rr = i % 2 ? r * inner : r;
+    pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+  }
+  return polygon(std::move(pts));
+}
+
+Shape triangle(Point a, Point b, Point c) { return polygon({a, b, c}); }
+
+Shape turnedRect(double cx, double cy, double w, double h, double angle) {
+  double c = std::cos(angle), s = std::sin(angle);
+  auto p = [&](double dx, double dy) { return Point{cx + dx * c - dy * s, cy + dx * s + dy * c}; };
+  return polygon({p(-w / 2, -h / 2), p(w / 2, -h / 2), p(w / 2, h / 2), p(-w / 2, h / 2)});
+}
+
+tk::SpriteDef centred(const char* name, int w, int h, int frames, tk::Box bbox,
+                      std::function<void(tk::Image&, int)> paint) {
+  return {name, w, h, w / 2.0, h / 2.0, frames, bbox, std::move(paint)};
+}
+
+tk::SpriteDef centred(const char* name, int w, int h, int frames,
+                      std::function<void(tk::Image&, int)> paint) {
+  return centred(name, w, h, frames, {}, std::move(paint));
 }
 
 void blend(tk::Image& img, int x, int y, Rgba c, double coverage) {

@@ -55,6 +55,12 @@ Shape unite(const Shape& a, const Shape& b);
 Shape intersect(const Shape& a, const Shape& b);
 Shape subtract(const Shape& a, const Shape& b);
 Shape offset(const Shape& s, double dx, double dy);
+// A star of `points` points, the first straight up, turned by `rot` (radians); the inner
+// corners lie at `inner` of the radius.
+Shape star(double cx, double cy, double r, int points = 5, double inner = 0.45, double rot = 0);
+Shape triangle(Point a, Point b, Point c);
+// A rectangle of the given size turned by an angle (radians) around its centre.
+Shape turnedRect(double cx, double cy, double w, double h, double angle);
 
 // Blends one colour over a pixel with a coverage of 0 to 1 (source over).
 void blend(tk::Image& img, int x, int y, Rgba c, double coverage = 1.0);
@@ -67,6 +73,12 @@ void fill(tk::Image& img, const Shape& shape, Rgba c);
 void glow(tk::Image& img, const Shape& shape, Rgba c, double spread);
 // Copies a picture over another, top left at (x, y), blending.
 void blit(tk::Image& dst, const tk::Image& src, int x, int y);
+
+// A sprite whose origin is the middle of its picture.
+tk::SpriteDef centred(const char* name, int w, int h, int frames, tk::Box bbox,
+                      std::function<void(tk::Image&, int)> paint);
+tk::SpriteDef centred(const char* name, int w, int h, int frames,
+                      std::function<void(tk::Image&, int)> paint);
 
 // A repeatable pseudo-random number in [0, 1) for speckles and stars.
 double hash01(uint32_t a, uint32_t b = 0);

@@ -17,17 +17,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Shape triangle(Point a, Point b, Point c) { return polygon({a, b, c}); }
-
-Shape star(double cx, double cy, double r, double inner = 0.42) {
-  std::vector<Point> pts;
-  for (int i = 0; i < 10; ++i) {
-    double a = -kPi / 2 + i * kPi / 5, rr = i % 2 ? r * inner : r;
-    pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-  }
-  return polygon(std::move(pts));
-}
-
 // A four-pointed twinkle.
 Shape twinkle(double cx, double cy, double r) {
   return polygon({{cx, cy - r},
@@ -40,13 +29,6 @@ Shape twinkle(double cx, double cy, double r) {
                   {cx - r * 0.22, cy - r * 0.22}});
 }
 
-// A rectangle of the given size turned by an angle (radians) around its centre.
-Shape turnedRect(double cx, double cy, double w, double h, double angle) {
-  double c = std::cos(angle), s = std::sin(angle);
-  auto p = [&](double dx, double dy) { return Point{cx + dx * c - dy * s, cy + dx * s + dy * c}; };
-  return polygon({p(-w / 2, -h / 2), p(w / 2, -h / 2), p(w / 2, h / 2), p(-w / 2, h / 2)});
-}
-
 const Rgba kGoldLight = rgba(255, 240, 140), kGold = rgba(255, 200, 50),
            kGoldDark = rgba(190, 120, 20);
 
@@ -55,7 +37,7 @@ void coin(tk::Image& img, double cx, double cy, double r) {
   fill(img, circle(cx, cy + r * 0.12, r), kGoldDark);
   fill(img, circle(cx, cy, r), radial(cx - r * 0.35, cy - r * 0.4, r * 1.6, kGoldLight, kGold));
   fill(img, outline(circle(cx, cy, r * 0.74), std::max(1.5, r * 0.09)), withAlpha(kGoldDark, 0.8));
-  fill(img, star(cx, cy, r * 0.46), withAlpha(kGoldDark, 0.85));
+  fill(img, star(cx, cy, r * 0.46, 5, 0.42), withAlpha(kGoldDark, 0.85));
   fill(img, intersect(circle(cx, cy, r), ellipse(cx - r * 0.25, cy - r * 0.5, r * 0.5, r * 0.22)),
        rgba(255, 255, 255, 110));
 }
@@ -109,7 +91,7 @@ void paintHall(tk::Image& img) {
   fill(img, stage, vertical(240, rgba(255, 240, 220, 60), 850, rgba(255, 220, 180, 30)));
   fill(img, outline(stage, 4), rgba(255, 215, 110, 170));
   for (double sx : {170.0, W - 170})
-    for (double sy : {240.0, 850.0}) fill(img, star(sx, sy, 22), kGold);
+    for (double sy : {240.0, 850.0}) fill(img, star(sx, sy, 22, 5, 0.42), kGold);
   // Bunting: a string of flags sagging across the top.
   const Rgba flags[] = {rgba(255, 80, 80), rgba(255, 210, 60), rgba(80, 200, 120),
                         rgba(80, 150, 255), rgba(200, 110, 250)};
@@ -283,11 +265,6 @@ void paintContinue(tk::Image& img) {
   Shape arrow = unite(triangle({ax + 18, ay}, {ax - 2, ay - 18}, {ax - 2, ay + 18}),
                       rect(ax - 18, ay - 7, ax, ay + 7));
   fill(img, arrow, rgba(40, 150, 50));
-}
-
-tk::SpriteDef centred(const char* name, int w, int h, int frames,
-                      std::function<void(tk::Image&, int)> paint) {
-  return {name, w, h, w / 2.0, h / 2.0, frames, {}, std::move(paint)};
 }
 
 }  // namespace
