@@ -2,9 +2,9 @@
 
 #include "aftergame/publicidad.h"
 #include "core/globals.h"
+#include "core/panel.h"
 #include "core/save_store.h"
 #include "platform/ads.h"
-#include "platform/canvas.h"
 
 namespace tronkel {
 
@@ -44,12 +44,7 @@ void boton_mill_puntos::onAsync(const tk::AsyncEvent& event) {
 
 void boton_mill_puntos::onDraw() {
   drawSelf();
-  tk::Canvas& c = game().canvas();
-  c.setColor(tk::kWhite);
-  c.setFont(game().assets().font("ftn_online_score"));
-  c.setHAlign(tk::HAlign::Center);
-  c.setVAlign(tk::VAlign::Middle);
-  c.drawTextOutlined(x, y + 62 * yscale, "+1000", tk::kBlack, 3);
+  drawCaption(game(), x, y + 62 * yscale, "ftn_online_score", "+1000");
 }
 
 }  // namespace tronkel

@@ -2,25 +2,11 @@
 
 #include "aftergame/publicidad.h"
 #include "core/globals.h"
+#include "core/panel.h"
 #include "platform/ads.h"
-#include "platform/canvas.h"
 #include "platform/game.h"
 
 namespace tronkel {
-
-namespace {
-
-// A button's words, white on its picture.
-void rotulo(tk::Game& g, double x, double y, const char* font, const char* text) {
-  tk::Canvas& c = g.canvas();
-  c.setColor(tk::kWhite);
-  c.setFont(g.assets().font(font));
-  c.setHAlign(tk::HAlign::Center);
-  c.setVAlign(tk::VAlign::Middle);
-  c.drawTextOutlined(x, y, text, tk::kBlack, 3);
-}
-
-}  // namespace
 
 void boton_recompensas_caja_azar::onCreate() {
   Button::onCreate();
@@ -51,7 +37,7 @@ void boton_recompensas_caja_azar::onAsync(const tk::AsyncEvent& event) {
 
 void boton_recompensas_caja_azar::onDraw() {
   drawSelf();
-  rotulo(game(), x + 85 * xscale, y, "ftn_online_score", "¡2 cajas\nmás!");
+  drawCaption(game(), x + 85 * xscale, y, "ftn_online_score", "¡2 cajas\nmás!");
 }
 
 void continuar_a_mejoras::onCreate() {
@@ -63,7 +49,7 @@ void continuar_a_mejoras::act() { game().goTo("rm_replay"); }
 
 void continuar_a_mejoras::onDraw() {
   drawSelf();
-  rotulo(game(), x - 35 * xscale, y - 4 * yscale, "ftn_online_score1", "Continuar");
+  drawCaption(game(), x - 35 * xscale, y - 4 * yscale, "ftn_online_score1", "Continuar");
 }
 
 }  // namespace tronkel

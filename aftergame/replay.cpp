@@ -58,12 +58,7 @@ bool BotonReplay::promptAbierto() const { return game().exists<mensaje_calificar
 
 void BotonReplay::onDraw() {
   drawSelf();
-  tk::Canvas& c = game().canvas();
-  c.setColor(tk::kWhite);
-  c.setFont(game().assets().font("ftn_tam_minimo"));
-  c.setHAlign(tk::HAlign::Center);
-  c.setVAlign(tk::VAlign::Middle);
-  c.drawTextOutlined(x, y + 102 * yscale, caption_, tk::kBlack, 3);
+  drawCaption(game(), x, y + 102 * yscale, "ftn_tam_minimo", caption_);
 }
 
 void replay::act() {
@@ -143,12 +138,7 @@ void BotonCalificar::onCreate() {
 
 void BotonCalificar::onDraw() {
   drawSelf();
-  tk::Canvas& c = game().canvas();
-  c.setColor(tk::kWhite);
-  c.setFont(game().assets().font("ftn_tam_normal"));
-  c.setHAlign(tk::HAlign::Center);
-  c.setVAlign(tk::VAlign::Middle);
-  c.drawTextOutlined(x, y - 4 * yscale, caption_, tk::kBlack, 3);
+  drawCaption(game(), x, y - 4 * yscale, "ftn_tam_normal", caption_);
 }
 
 void boton_si::act() {

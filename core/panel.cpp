@@ -12,4 +12,13 @@ void drawDimming(tk::Game& g) {
   c.setAlpha(1);  // the colour stays black, as any drawer leaves it
 }
 
+void drawCaption(tk::Game& g, double x, double y, const char* font, const std::string& text) {
+  tk::Canvas& c = g.canvas();
+  c.setColor(tk::kWhite);
+  c.setFont(g.assets().font(font));
+  c.setHAlign(tk::HAlign::Center);
+  c.setVAlign(tk::VAlign::Middle);
+  c.drawTextOutlined(x, y, text, tk::kBlack, 3);
+}
+
 }  // namespace tronkel
