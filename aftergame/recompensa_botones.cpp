@@ -1,6 +1,6 @@
 #include "aftergame/recompensa_botones.h"
 
-#include "aftergame/publicidad.h"
+#include "offers/publicidad.h"
 #include "core/globals.h"
 #include "core/panel.h"
 #include "platform/ads.h"

@@ -1,6 +1,6 @@
 #include "app/rooms.h"
 
-#include "aftergame/publicidad.h"
+#include "offers/publicidad.h"
 #include "aftergame/recompensa_room.h"
 #include "aftergame/replay_room.h"
 #include "core/inicio_variables.h"

@@ -1,6 +1,6 @@
 #include "mainmode/control_juego.h"
 
-#include "aftergame/vida_extra.h"
+#include "mainmode/vida_extra.h"
 #include "core/globals.h"
 #include "mainmode/enemigos.h"
 #include "mainmode/personaje.h"

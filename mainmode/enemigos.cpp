@@ -1,6 +1,6 @@
 #include "mainmode/enemigos.h"
 
-#include "aftergame/vida_extra.h"
+#include "mainmode/vida_extra.h"
 #include "core/globals.h"
 #include "core/sound.h"
 #include "mainmode/control_juego.h"

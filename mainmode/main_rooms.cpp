@@ -1,6 +1,6 @@
 #include "mainmode/main_rooms.h"
 
-#include "aftergame/publicidad.h"
+#include "offers/publicidad.h"
 #include "mainmode/efectos.h"
 #include "mainmode/instrucciones.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "aftergame/vida_extra.h"
+#include "mainmode/vida_extra.h"
 #include "core/globals.h"
 #include "core/sound.h"
 #include "mainmode/efectos.h"

@@ -1,6 +1,6 @@
 #include "menus/control_menu.h"
 
-#include "aftergame/boton_mill_puntos.h"
+#include "menus/boton_mill_puntos.h"
 #include "core/globals.h"
 #include "core/save_store.h"
 #include "core/sound.h"

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <set>
 
-#include "aftergame/vida_extra.h"
+#include "mainmode/vida_extra.h"
 #include "mainmode/control_juego.h"
 #include "mainmode/efectos.h"
 #include "mainmode/enemigos.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "aftergame/boton_mill_puntos.h"
+#include "menus/boton_mill_puntos.h"
 #include "core/sound.h"
 #include "menus/compartir.h"
 #include "menus/configuracion.h"

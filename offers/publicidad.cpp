@@ -1,4 +1,4 @@
-#include "aftergame/publicidad.h"
+#include "offers/publicidad.h"
 
 #include "platform/ads.h"
 #include "platform/game.h"

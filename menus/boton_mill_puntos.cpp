@@ -1,6 +1,6 @@
-#include "aftergame/boton_mill_puntos.h"
+#include "menus/boton_mill_puntos.h"
 
-#include "aftergame/publicidad.h"
+#include "offers/publicidad.h"
 #include "core/globals.h"
 #include "core/panel.h"
 #include "core/save_store.h"
