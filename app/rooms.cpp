@@ -8,6 +8,7 @@
 #include "core/screens.h"
 #include "mainmode/main_rooms.h"
 #include "menus/menu_rooms.h"
+#include "shop/tienda_rooms.h"
 
 namespace tronkel {
 
@@ -20,6 +21,7 @@ void registerRooms(tk::Game& g) {
   registerMainModeRooms(g);
   registerRewardRoom(g);
   registerReplayRoom(g);
+  registerShopRooms(g);
   // Screens still to be built show their name and lead back to the menu.
   for (const auto& s : allScreens())
     if (!g.hasRoom(s)) g.addRoom({s, placeProvisional});

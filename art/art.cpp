@@ -10,6 +10,8 @@ void buildAssets(tk::Assets& assets) {
   registerMenuArt(assets);
   registerRewardArt(assets);
   registerLeaderboardArt(assets);
+  registerShopArt(assets);
+  registerShopSounds(assets);
 }
 
 }  // namespace tronkel::art

@@ -20,5 +20,10 @@ void registerMenuArt(tk::Assets& assets);
 void registerRewardArt(tk::Assets& assets);
 // The after-game screen: its background and buttons, the table boards, the rate prompt.
 void registerLeaderboardArt(tk::Assets& assets);
+// The shop: its backdrop, the tiles of the three pages, their tags, markers and overlay, the
+// message, the arrows, the titles and the exit, and the error beep. After the main mode's art,
+// whose characters and bullets it shows.
+void registerShopArt(tk::Assets& assets);
+void registerShopSounds(tk::Assets& assets);
 
 }  // namespace tronkel::art

@@ -19,11 +19,11 @@ int readFlag(tk::Game& g, const std::string& key, double def = 0) {
 
 }  // namespace
 
-bool desbloquear_juego_oculto(tk::Game& g) {
+bool desbloquear_juego_oculto(tk::Game& g, bool anotarNumeros) {
   Globals& G = globals(g);
   for (int n = 2; n <= G.totalpersonajes; ++n) {
     double owned = quelm_ini_read_real(g, kSection, "personaje" + std::to_string(n), 0);
-    g.log().line(std::to_string(n));
+    if (anotarNumeros) g.log().line(std::to_string(n));
     if (owned != 1) return false;
     g.log().line("personaje " + std::to_string(n) + " se ha comprado");
   }

@@ -15,7 +15,8 @@ class inicio_variables : public tk::Entity {
 };
 
 // The hidden-mode unlock on the open store: true when characters 2 ... 40 are all owned, in
-// which case "juegooculto" is written 1 and `juegooculto` set. Never clears it.
-bool desbloquear_juego_oculto(tk::Game& g);
+// which case "juegooculto" is written 1 and `juegooculto` set. Never clears it. Every character
+// found bought is logged; start-up also logs each number it looks at.
+bool desbloquear_juego_oculto(tk::Game& g, bool anotarNumeros = true);
 
 }  // namespace tronkel
