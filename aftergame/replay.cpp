@@ -61,15 +61,18 @@ void BotonReplay::onDraw() {
   drawCaption(game(), x, y + 102 * yscale, "ftn_tam_minimo", caption_);
 }
 
-void replay::act() {
-  if (promptAbierto()) return;
-  tk::Game& g = game();
+void volverAJugar(tk::Game& g, const char* room) {
   const Globals& G = globals(g);
   if (G.sonido == 1) {
     playAlways(g, "snd_aceptar");
     g.audio().pause(g.assets().sound(songName(G.cancionfondo)));
   }
-  g.goTo("rm_juego");
+  g.goTo(room);
+}
+
+void replay::act() {
+  if (promptAbierto()) return;
+  volverAJugar(game(), "rm_juego");
 }
 
 void cerrar::act() {

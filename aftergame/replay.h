@@ -55,6 +55,10 @@ class cerrar : public BotonReplay {
   void act() override;
 };
 
+// Play again: with sound on, the tap's sound and the background song paused, so the next run
+// plays with its effects only; then back to the mode's play screen.
+void volverAJugar(tk::Game& g, const char* room);
+
 // The after-game submitter of the main table.
 class send_new : public EnvioPuntaje {
   TK_KIND(send_new, EnvioPuntaje)

@@ -1,6 +1,5 @@
 #include "app/rooms.h"
 
-#include "offers/publicidad.h"
 #include "aftergame/recompensa_room.h"
 #include "aftergame/replay_room.h"
 #include "core/inicio_variables.h"
@@ -8,7 +7,9 @@
 #include "core/screens.h"
 #include "mainmode/main_rooms.h"
 #include "menus/menu_rooms.h"
+#include "offers/publicidad.h"
 #include "shop/tienda_rooms.h"
+#include "zorvomode/zorvo_rooms.h"
 
 namespace tronkel {
 
@@ -22,6 +23,7 @@ void registerRooms(tk::Game& g) {
   registerRewardRoom(g);
   registerReplayRoom(g);
   registerShopRooms(g);
+  registerZorvoRooms(g);
   // Screens still to be built show their name and lead back to the menu.
   for (const auto& s : allScreens())
     if (!g.hasRoom(s)) g.addRoom({s, placeProvisional});

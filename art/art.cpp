@@ -12,6 +12,8 @@ void buildAssets(tk::Assets& assets) {
   registerLeaderboardArt(assets);
   registerShopArt(assets);
   registerShopSounds(assets);
+  registerZorvoArt(assets);
+  registerZorvoSounds(assets);
 }
 
 }  // namespace tronkel::art

@@ -25,5 +25,9 @@ void registerLeaderboardArt(tk::Assets& assets);
 // whose characters and bullets it shows.
 void registerShopArt(tk::Assets& assets);
 void registerShopSounds(tk::Assets& assets);
+// The Zorvo mode: its meadow, hearts and pacmans, the instructions, the after-game sky, the
+// chime of a caught heart.
+void registerZorvoArt(tk::Assets& assets);
+void registerZorvoSounds(tk::Assets& assets);
 
 }  // namespace tronkel::art

@@ -63,18 +63,6 @@ Shape arc(double cx, double cy, double r, double a0, double a1, double w) {
                tk::Box{cx - r - w, cy - r - w, cx + r + w, cy + r + w}};
 }
 
-// A heart about 2s wide, centred on (cx, cy).
-Shape heart(double cx, double cy, double s) {
-  double r = s * 0.52;
-  Shape lobes =
-      unite(circle(cx - s * 0.48, cy - s * 0.22, r), circle(cx + s * 0.48, cy - s * 0.22, r));
-  Shape point = polygon({{cx - s * 0.97, cy - s * 0.08},
-                         {cx, cy - s * 0.3},
-                         {cx + s * 0.97, cy - s * 0.08},
-                         {cx, cy + s * 0.95}});
-  return unite(lobes, point);
-}
-
 // A horn or claw: a stroke along a curve from base through ctrl to tip, thinning to a point.
 Shape horn(Point base, Point ctrl, Point tip, double width) {
   std::vector<Point> left, right;

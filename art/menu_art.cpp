@@ -269,20 +269,25 @@ void paintCoins(tk::Image& img, double cx, double cy) {
   fill(img, outline(circle(cx + 14, cy - 24, 17), 3), rgba(200, 130, 10));
 }
 
-// Frames: 0 personal best, 1 coins, 2 season best; 3 and 4 the hidden mode's two bests.
+// Frames: 0 personal best, 1 coins, 2 season best; 3 and 4 the hidden mode's two bests; 5 the
+// Zorvo mode's best.
 void paintLabel(tk::Image& img, int frame) {
   const double W = img.w, H = img.h;
-  bool hidden = frame >= 3;
+  bool hidden = frame == 3 || frame == 4, zorvo = frame == 5;
   Shape plate = roundRect(6, 6, W - 6, H - 10, 30);
   glow(img, offset(plate, 0, 5), rgba(0, 0, 0, 100), 7);
   fill(img, plate,
-       hidden ? vertical(6, rgba(236, 220, 255), H - 10, rgba(196, 170, 236))
-              : vertical(6, rgba(255, 252, 236), H - 10, rgba(238, 226, 190)));
-  Rgba rim = hidden ? rgba(110, 60, 170) : rgba(200, 140, 40);
+       hidden  ? vertical(6, rgba(236, 220, 255), H - 10, rgba(196, 170, 236))
+       : zorvo ? vertical(6, rgba(255, 234, 240), H - 10, rgba(246, 190, 206))
+               : vertical(6, rgba(255, 252, 236), H - 10, rgba(238, 226, 190)));
+  Rgba rim = hidden ? rgba(110, 60, 170) : zorvo ? rgba(200, 50, 100) : rgba(200, 140, 40);
   fill(img, inner(plate, 5), rim);
   // The icon's disc on the left.
   double cx = 60, cy = H / 2 - 2;
-  fill(img, circle(cx, cy, 44), hidden ? rgba(80, 40, 130) : rgba(40, 70, 140));
+  fill(img, circle(cx, cy, 44),
+       hidden  ? rgba(80, 40, 130)
+       : zorvo ? rgba(150, 30, 80)
+               : rgba(40, 70, 140));
   fill(img, inner(circle(cx, cy, 44), 3), rgba(255, 255, 255, 140));
   Rgba gold = rgba(255, 206, 60), dark = rgba(190, 120, 20);
   switch (frame) {
@@ -292,6 +297,11 @@ void paintLabel(tk::Image& img, int frame) {
       break;
     case 1:
       paintCoins(img, cx - 6, cy + 2);
+      break;
+    case 5:
+      fill(img, heart(cx, cy, 27),
+           radial(cx - 8, cy - 10, 34, rgba(255, 160, 190), rgba(220, 20, 70)));
+      fill(img, ellipse(cx - 10, cy - 8, 6, 4), rgba(255, 255, 255, 170));
       break;
     default:
       fill(img, star(cx, cy, 36), gold);
@@ -568,7 +578,7 @@ void registerMenuArt(tk::Assets& a) {
   a.addSprite(centred("spr_sonido", 160, 160, 2, paintSound));
   a.addSprite(centred("spr_user", 140, 140, 1, [](tk::Image& i, int) { paintUser(i); }));
   a.addSprite(centred("spr_configuracion", 150, 150, 1, [](tk::Image& i, int) { paintGear(i); }));
-  a.addSprite(centred("spr_etiqueta", 480, 130, 5, paintLabel));
+  a.addSprite(centred("spr_etiqueta", 480, 130, 6, paintLabel));
   // The speed panel: it covers its three buttons, so a touch on them keeps it open.
   a.addSprite(centred("spr_tutorial", 120, 120, 1, [](tk::Image& i, int) { paintHint(i); }));
   a.addSprite(centred("spr_fondo_control_veloc", 820, 580, 1,

@@ -215,6 +215,17 @@ Shape turnedRect(double cx, double cy, double w, double h, double angle) {
   return polygon({p(-w / 2, -h / 2), p(w / 2, -h / 2), p(w / 2, h / 2), p(-w / 2, h / 2)});
 }
 
+Shape heart(double cx, double cy, double s) {
+  double r = s * 0.52;
+  Shape lobes =
+      unite(circle(cx - s * 0.48, cy - s * 0.22, r), circle(cx + s * 0.48, cy - s * 0.22, r));
+  Shape point = polygon({{cx - s * 0.97, cy - s * 0.08},
+                         {cx, cy - s * 0.3},
+                         {cx + s * 0.97, cy - s * 0.08},
+                         {cx, cy + s * 0.95}});
+  return unite(lobes, point);
+}
+
 tk::SpriteDef centred(const char* name, int w, int h, int frames, tk::Box bbox,
                       std::function<void(tk::Image&, int)> paint) {
   return {name, w, h, w / 2.0, h / 2.0, frames, bbox, std::move(paint)};

@@ -61,6 +61,8 @@ Shape star(double cx, double cy, double r, int points = 5, double inner = 0.45, 
 Shape triangle(Point a, Point b, Point c);
 // A rectangle of the given size turned by an angle (radians) around its centre.
 Shape turnedRect(double cx, double cy, double w, double h, double angle);
+// A heart about 2s wide, centred on (cx, cy).
+Shape heart(double cx, double cy, double s);
 
 // Blends one colour over a pixel with a coverage of 0 to 1 (source over).
 void blend(tk::Image& img, int x, int y, Rgba c, double coverage = 1.0);

@@ -1,0 +1,25 @@
+#include "zorvomode/resultado_zorvo.h"
+
+#include "core/globals.h"
+#include "core/numbers.h"
+#include "core/save_store.h"
+
+namespace tronkel {
+
+void guardar_resultado_zorvo(tk::Game& g) {
+  Globals& G = globals(g);
+  openSaveFile(g);
+  if (G.puntajepartidazorvo > G.puntajezorvo) {
+    quelm_ini_write_real(g, kSection, "puntajezorvo", double(G.puntajepartidazorvo));
+    G.puntajezorvo = G.puntajepartidazorvo;
+  }
+  // The file holds the balance; the global only mirrors it.
+  int64_t total =
+      wholeNumber(quelm_ini_read_real(g, kSection, "puntajetotal", 0)) + G.puntajepartidazorvo;
+  G.dinerototal = total;
+  quelm_ini_write_real(g, kSection, "puntajetotal", double(total));
+  quelm_ini_close(g);
+  g.goTo("rm_replay_juego_zorvo");
+}
+
+}  // namespace tronkel
