@@ -1,7 +1,7 @@
 #include "mainmode/resultado.h"
 
 #include "core/globals.h"
-#include "core/numbers.h"
+#include "core/saldo.h"
 #include "core/save_store.h"
 
 namespace tronkel {
@@ -19,10 +19,7 @@ void guardar_resultado_juego(tk::Game& g) {
     quelm_ini_write_real(g, kSection, "puntajeonline", double(G.punaje));
     G.puntajeMaxTemporada = G.punaje;
   }
-  // The file holds the balance; the global only mirrors it.
-  int64_t total = wholeNumber(quelm_ini_read_real(g, kSection, "puntajetotal", 0)) + G.punaje;
-  G.dinerototal = total;
-  quelm_ini_write_real(g, kSection, "puntajetotal", double(total));
+  sumarAlSaldo(g, G.punaje);
   quelm_ini_close(g);
   g.goTo(G.punaje >= 500 ? "rm_recompensa" : "rm_replay");
 }

@@ -1,7 +1,7 @@
 #include "zorvomode/resultado_zorvo.h"
 
 #include "core/globals.h"
-#include "core/numbers.h"
+#include "core/saldo.h"
 #include "core/save_store.h"
 
 namespace tronkel {
@@ -13,11 +13,7 @@ void guardar_resultado_zorvo(tk::Game& g) {
     quelm_ini_write_real(g, kSection, "puntajezorvo", double(G.puntajepartidazorvo));
     G.puntajezorvo = G.puntajepartidazorvo;
   }
-  // The file holds the balance; the global only mirrors it.
-  int64_t total =
-      wholeNumber(quelm_ini_read_real(g, kSection, "puntajetotal", 0)) + G.puntajepartidazorvo;
-  G.dinerototal = total;
-  quelm_ini_write_real(g, kSection, "puntajetotal", double(total));
+  sumarAlSaldo(g, G.puntajepartidazorvo);
   quelm_ini_close(g);
   g.goTo("rm_replay_juego_zorvo");
 }
