@@ -61,7 +61,8 @@ void BotonReplay::onDraw() {
   drawCaption(game(), x, y + 102 * yscale, "ftn_tam_minimo", caption_);
 }
 
-void volverAJugar(tk::Game& g, const char* room) {
+void BotonReplay::volverAJugar(const char* room) {
+  tk::Game& g = game();
   const Globals& G = globals(g);
   if (G.sonido == 1) {
     playAlways(g, "snd_aceptar");
@@ -71,8 +72,7 @@ void volverAJugar(tk::Game& g, const char* room) {
 }
 
 void replay::act() {
-  if (promptAbierto()) return;
-  volverAJugar(game(), "rm_juego");
+  if (!promptAbierto()) volverAJugar("rm_juego");
 }
 
 void cerrar::act() {

@@ -27,6 +27,8 @@ class BotonReplay : public Button {
  protected:
   // Neither acts while the rate prompt is up.
   bool promptAbierto() const;
+  // Play again: with sound on the song pauses and the tap sounds; then the play screen.
+  void volverAJugar(const char* room);
   // Their sounds come inside act(), each at its own place in the rule.
   const char* actSound() const override { return nullptr; }
 
@@ -54,10 +56,6 @@ class cerrar : public BotonReplay {
  protected:
   void act() override;
 };
-
-// Play again: with sound on, the tap's sound and the background song paused, so the next run
-// plays with its effects only; then back to the mode's play screen.
-void volverAJugar(tk::Game& g, const char* room);
 
 // The after-game submitter of the main table.
 class send_new : public EnvioPuntaje {

@@ -23,7 +23,7 @@ void control_replay_zorvo::onDraw() {
   c.drawTextOutlined(x, y, "¡PERDISTE!", tk::kBlack, 4);
 }
 
-void volver_jugar_zorvo::act() { volverAJugar(game(), "rm_juegoZorvo"); }
+void volver_jugar_zorvo::act() { volverAJugar("rm_juegoZorvo"); }
 
 int64_t mejor_puntaje_zorvo::valor() const { return globals(game()).puntajezorvo; }
 
