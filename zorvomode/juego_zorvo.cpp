@@ -23,7 +23,8 @@ constexpr double kMargenPersonaje = 80;
 constexpr int kMargenOleada = 100;
 constexpr int kOleadaInicial = 150, kOleadaMinima = 60;
 
-// Every point of the line where nothing stands yet gets one of T, `veces` tries.
+// `veces` tries at a random point of the top edge; a point inside anything already there is
+// skipped.
 template <class T>
 void sembrar(tk::Game& g, int veces) {
   const int ancho = g.room().width;
