@@ -23,28 +23,32 @@ constexpr int64_t kPuntajeRecompensa = 500;
 void fondo_replay::onCreate() { sprite = game().assets().sprite("spr_fondo_replay"); }
 
 void fondo_replay::onDraw() {
-  tk::Game& g = game();
-  const Globals& G = globals(g);
+  const Globals& G = globals(game());
+  drawSelf();
+  dibujarResultado(game(),
+                   {"MEJORES DE LA TEMPORADA", G.punaje, G.puntajeMaxTemporada, G.puntajeMaximo});
+}
+
+void dibujarResultado(tk::Game& g, const ResultadoPartida& r) {
   tk::Canvas& c = g.canvas();
   const tk::Assets& a = g.assets();
-  drawSelf();
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   c.setColor(tk::kWhite);
   c.setFont(a.font("ftn_online_score"));
-  c.drawTextOutlined(500, 150, "MEJORES DE LA TEMPORADA", tk::kBlack, 3);
+  c.drawTextOutlined(500, 150, r.tituloTabla, tk::kBlack, 3);
   c.setFont(a.font("ftn_puntaje"));
   c.drawTextOutlined(1585, 180, "¡FIN DEL JUEGO!", tk::kBlack, 4);
   c.setFont(a.font("ftn_tam_normal"));
   c.drawTextOutlined(1585, 340, "PUNTAJE", tk::kBlack, 3);
   c.setFont(a.font("ftn_puntaje"));
   c.setColor(tk::Color{255, 220, 80});
-  c.drawTextOutlined(1585, 420, std::to_string(G.punaje), tk::kBlack, 4);
+  c.drawTextOutlined(1585, 420, std::to_string(r.puntaje), tk::kBlack, 4);
   c.setColor(tk::kWhite);
   c.setFont(a.font("ftn_tam_minimo"));
-  c.drawTextOutlined(1585, 530, "Mejor de la temporada: " + std::to_string(G.puntajeMaxTemporada),
+  c.drawTextOutlined(1585, 530, "Mejor de la temporada: " + std::to_string(r.mejorTemporada),
                      tk::kBlack, 3);
-  c.drawTextOutlined(1585, 580, "Récord: " + std::to_string(G.puntajeMaximo), tk::kBlack, 3);
+  c.drawTextOutlined(1585, 580, "Récord: " + std::to_string(r.record), tk::kBlack, 3);
 }
 
 // --- play again and close -------------------------------------------------------------------

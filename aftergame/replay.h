@@ -15,6 +15,16 @@ class fondo_replay : public tk::Entity {
   void onDraw() override;
 };
 
+// What an after-game screen writes beside its table: the table's title, the end of the game,
+// the run's score and the two bests it counts toward.
+struct ResultadoPartida {
+  const char* tituloTabla;
+  int64_t puntaje;
+  int64_t mejorTemporada;
+  int64_t record;
+};
+void dibujarResultado(tk::Game& g, const ResultadoPartida& r);
+
 // Play again and close: they keep their pressed look under the rate prompt but do not act.
 class BotonReplay : public Button {
   TK_KIND(BotonReplay, Button)

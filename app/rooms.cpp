@@ -5,6 +5,7 @@
 #include "core/inicio_variables.h"
 #include "core/placeholder.h"
 #include "core/screens.h"
+#include "hiddenmode/hidden_rooms.h"
 #include "mainmode/main_rooms.h"
 #include "menus/menu_rooms.h"
 #include "offers/publicidad.h"
@@ -24,6 +25,7 @@ void registerRooms(tk::Game& g) {
   registerReplayRoom(g);
   registerShopRooms(g);
   registerZorvoRooms(g);
+  registerHiddenModeRooms(g);
   // Screens still to be built show their name and lead back to the menu.
   for (const auto& s : allScreens())
     if (!g.hasRoom(s)) g.addRoom({s, placeProvisional});

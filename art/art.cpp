@@ -14,6 +14,7 @@ void buildAssets(tk::Assets& assets) {
   registerShopSounds(assets);
   registerZorvoArt(assets);
   registerZorvoSounds(assets);
+  registerHiddenModeArt(assets);
 }
 
 }  // namespace tronkel::art

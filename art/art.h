@@ -29,5 +29,7 @@ void registerShopSounds(tk::Assets& assets);
 // chime of a caught heart.
 void registerZorvoArt(tk::Assets& assets);
 void registerZorvoSounds(tk::Assets& assets);
+// The hidden mode: its characters from above, bullets, enemy shape, tutorial and floor.
+void registerHiddenModeArt(tk::Assets& assets);
 
 }  // namespace tronkel::art

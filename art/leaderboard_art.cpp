@@ -1,4 +1,4 @@
-// The after-game screen's pictures: its background, play again and menu buttons, the season
+// The after-game screens' pictures: their backgrounds, play again and menu buttons, the season
 // table's boards (main and hidden), the turning loading mark, and the rate prompt with its two
 // answers.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
@@ -6,6 +6,7 @@
 #endif
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "art/art.h"
 #include "art/paint.h"
@@ -42,11 +43,10 @@ void pill(tk::Image& img, Rgba top, Rgba bottom) {
 }
 
 // Dusk over a city skyline: the after-game screen stays calm and dark behind its white text.
-void paintBackground(tk::Image& img) {
+// The hidden mode's screen has the same city under a night of its own colours.
+void paintBackground(tk::Image& img, std::vector<Rgba> sky) {
   const double W = img.w, H = img.h;
-  fillAll(img,
-          verticalStops(
-              0, H, {rgba(14, 18, 52), rgba(44, 36, 104), rgba(120, 60, 120), rgba(236, 120, 90)}));
+  fillAll(img, verticalStops(0, H, std::move(sky)));
   for (uint32_t i = 0; i < 160; ++i) {
     double x = hash01(i, 51) * W, y = hash01(i, 52) * H * 0.45;
     fill(img, circle(x, y, 0.8 + 1.8 * hash01(i, 53)),
@@ -155,7 +155,21 @@ void registerLeaderboardArt(tk::Assets& a) {
                0,
                1,
                {},
-               [](tk::Image& i, int) { paintBackground(i); }});
+               [](tk::Image& i, int) {
+                 paintBackground(i, {rgba(14, 18, 52), rgba(44, 36, 104), rgba(120, 60, 120),
+                                     rgba(236, 120, 90)});
+               }});
+  a.addSprite({"spr_fondo_perder_juego_oculto",
+               tk::kDisplayWidth,
+               tk::kDisplayHeight,
+               0,
+               0,
+               1,
+               {},
+               [](tk::Image& i, int) {
+                 paintBackground(
+                     i, {rgba(8, 10, 30), rgba(34, 22, 80), rgba(86, 40, 130), rgba(40, 150, 160)});
+               }});
   a.addSprite(centred("spr_replay", 200, 200, 1, [](tk::Image& i, int) { paintReplay(i); }));
   a.addSprite(centred("spr_cerrar_replay", 200, 200, 1, [](tk::Image& i, int) { paintMenu(i); }));
   // The boards stand 800 x 640 around their centre; the table is written from 50 units inside

@@ -11,6 +11,7 @@
 
 #include "art/art.h"
 #include "art/paint.h"
+#include "art/personajes.h"
 
 namespace tronkel::art {
 
@@ -321,15 +322,12 @@ void paintBlaster(tk::Image& img, Point hand, Rgba stripe) {
 }
 
 void paintCharacter(tk::Image& img, int i) {
-  const int body = i % 5;
-  const int hat = (i / 5 + 2 * body) % 10;
-  const Rgba skin = kSkins[(i * 3 + i / 10) % 10];
-  const Rgba c1 = kCloth[(i * 7 + 3 + i / 10) % 10];
-  const Rgba c2 = kCloth[(i * 7 + 8 + i / 10) % 10];
-  const Rgba hair = kHair[(i * 5 + i / 6) % 6];
+  const AspectoPersonaje look = aspectoPersonaje(i);
+  const int body = look.cuerpo;
+  const int hat = look.sombrero;
+  const Rgba skin = look.piel, c1 = look.ropa, c2 = look.adorno, hair = look.pelo;
   const int eyes = (i * 2 + i / 5) % 5;
-  const int extra =
-      (i * 3 + i / 8) % 6;  // 0 none, 1 scarf, 2 cape, 3 backpack, 4 moustache, 5 bow tie
+  const int extra = look.extra;
   const int mouth = (i + i / 3) % 3;
   const Rgba dark = rgba(54, 48, 70);
 
@@ -1324,13 +1322,28 @@ Painter one(void (*p)(tk::Image&)) {
 
 }  // namespace
 
+AspectoPersonaje aspectoPersonaje(int i) {
+  return {i % 5,
+          (i / 5 + 2 * (i % 5)) % 10,
+          kSkins[(i * 3 + i / 10) % 10],
+          kCloth[(i * 7 + 3 + i / 10) % 10],
+          kCloth[(i * 7 + 8 + i / 10) % 10],
+          kHair[(i * 5 + i / 6) % 6],
+          (i * 3 + i / 8) % 6};
+}
+
+void paintBalaLook(tk::Image& img, int tipo) {
+  void (*looks[])(tk::Image&) = {paintBala1, paintBala2, paintBala3, paintBala4, paintBala5};
+  looks[std::clamp(tipo, 0, 4)](img);
+}
+
 void registerMainModeArt(tk::Assets& a) {
   // The player's character, one frame per character of the shop.
   a.addSprite(centred("spr_personaje", 140, 140, 40, {30, 20, 110, 125}, paintCharacter));
   // The five bullet looks (bullet types 1 to 5) and the triple shot.
   const char* balas[] = {"spr_bala_1", "spr_bala_2", "spr_bala_3", "spr_bala_4", "spr_bala_5"};
-  void (*looks[])(tk::Image&) = {paintBala1, paintBala2, paintBala3, paintBala4, paintBala5};
-  for (int b = 0; b < 5; ++b) a.addSprite(centred(balas[b], 48, 24, 1, {}, one(looks[b])));
+  for (int b = 0; b < 5; ++b)
+    a.addSprite(centred(balas[b], 48, 24, 1, {}, [b](tk::Image& i, int) { paintBalaLook(i, b); }));
   a.addSprite(centred("spr_bala_triple", 40, 20, 1, {}, one(paintBalaTriple)));
   // Enemies.
   a.addSprite(centred("spr_enemigo1", 110, 110, 1, {15, 15, 95, 95}, one(paintEnemigo1)));

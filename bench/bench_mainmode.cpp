@@ -40,7 +40,7 @@ struct Run {
   // that their particles are at full count).
   void build() {
     tk::Game& g = session->game();
-    g.destroyAll<enemigo>();
+    g.destroyAll<enemigo_juego>();
     g.destroyAll<disparo>();
     g.destroyAll<sangre>();
     g.destroyAll<punto>();

@@ -1,6 +1,5 @@
 #include "mainmode/enemigos.h"
 
-#include "mainmode/vida_extra.h"
 #include "core/globals.h"
 #include "core/sound.h"
 #include "mainmode/control_juego.h"
@@ -8,6 +7,7 @@
 #include "mainmode/personaje.h"
 #include "mainmode/poderes.h"
 #include "mainmode/resultado.h"
+#include "mainmode/vida_extra.h"
 #include "menus/pausa.h"
 #include "platform/ads.h"
 #include "platform/canvas.h"
@@ -27,13 +27,13 @@ void ganar(tk::Entity& at, int puntos) {
 
 // --- every enemy ------------------------------------------------------------------------
 
-void enemigo::onCreate() { touches = true; }
+void enemigo_juego::onCreate() { touches = true; }
 
-bool enemigo::listensTo(const tk::Entity& other) const {
+bool enemigo_juego::listensTo(const tk::Entity& other) const {
   return other.is<personaje>() || other.is<disparo>() || other.is<poder_activado>();
 }
 
-void enemigo::onContact(tk::Entity& other) {
+void enemigo_juego::onContact(tk::Entity& other) {
   if (other.is<personaje>()) {
     touchPersonaje();
   } else if (other.is<disparo>()) {
@@ -44,7 +44,7 @@ void enemigo::onContact(tk::Entity& other) {
   }
 }
 
-void enemigo::touchPersonaje() {
+void enemigo_juego::touchPersonaje() {
   tk::Game& g = game();
   Globals& G = globals(g);
   bool oferta = G.AnuncioMostrado == 0 && g.backends().ads && g.ads().rewardedReady();
@@ -67,18 +67,18 @@ void enemigo::touchPersonaje() {
   g.destroyAll<item>();
 }
 
-void enemigo::onAlarm(int index) {
+void enemigo_juego::onAlarm(int index) {
   if (index == kAlarmFin) guardar_resultado_juego(game());
 }
 
-void enemigo::bleed() {
+void enemigo_juego::bleed() {
   if (x > 0) game().create<sangre>(x, y, -3);
 }
 
 // --- the small ones -----------------------------------------------------------------------
 
 void enemigo2::onCreate() {
-  enemigo::onCreate();
+  enemigo_juego::onCreate();
   sprite = game().assets().sprite("spr_enemigo2");
   setSpeedDirection(double(game().random().choose({10, 5, 15, 8})), 180);
 }
@@ -94,7 +94,7 @@ void enemigo2::hitByPower(tk::Entity&) {
 }
 
 void enemigo1::onCreate() {
-  enemigo::onCreate();
+  enemigo_juego::onCreate();
   sprite = game().assets().sprite("spr_enemigo1");
   setSpeedDirection(double(game().random().choose({10, 5, 15, 8})), 270);
 }
@@ -111,7 +111,7 @@ void enemigo3::onCreate() {
 }
 
 void balapopo::onCreate() {
-  enemigo::onCreate();
+  enemigo_juego::onCreate();
   sprite = game().assets().sprite("spr_balapopo");
 }
 
@@ -143,7 +143,7 @@ void enemigo_grande::onStep() {
 }
 
 void enemigo_grande::onAlarm(int index) {
-  enemigo::onAlarm(index);
+  enemigo_juego::onAlarm(index);
   if (index != kAlarmBala || x <= 1000) return;  // from x 1000 on it drops nothing more
   game().create<balapopo>(x, y, -2);
   alarm[kAlarmBala] = game().random().choose({80, 60});
@@ -155,7 +155,7 @@ void enemigo_grande::hitByPower(tk::Entity&) {
 }
 
 void enemigoGrande::onCreate() {
-  enemigo::onCreate();
+  enemigo_juego::onCreate();
   tk::Random& r = game().random();
   sprite = game().assets().sprite("spr_enemigoGrande");
   velocidad = double(r.choose({5, 6, 10, 8}));
@@ -167,7 +167,7 @@ void enemigoGrande::onCreate() {
 void enemigoGrande::killed() { ganar<punto50>(*this, 50); }
 
 void enemigoGrande2::onCreate() {
-  enemigo::onCreate();
+  enemigo_juego::onCreate();
   sprite = game().assets().sprite("spr_enemigoGrande2");
   velocidad = 2;
   hp = hp2 = 90;

@@ -4,8 +4,9 @@
 
 namespace tronkel {
 
-class enemigo : public tk::Entity {
-  TK_KIND(enemigo, tk::Entity)
+// The main mode's enemy family (the hidden mode has an enemy kind of its own, `enemigo`).
+class enemigo_juego : public tk::Entity {
+  TK_KIND(enemigo_juego, tk::Entity)
 
  public:
   void onCreate() override;
@@ -29,8 +30,8 @@ class enemigo : public tk::Entity {
 };
 
 // Small enemies die from one shot.
-class enemigo2 : public enemigo {
-  TK_KIND(enemigo2, enemigo)
+class enemigo2 : public enemigo_juego {
+  TK_KIND(enemigo2, enemigo_juego)
 
  public:
   void onCreate() override;
@@ -42,8 +43,8 @@ class enemigo2 : public enemigo {
   bool hurtByPower() const override { return true; }
 };
 
-class enemigo1 : public enemigo {
-  TK_KIND(enemigo1, enemigo)
+class enemigo1 : public enemigo_juego {
+  TK_KIND(enemigo1, enemigo_juego)
 
  public:
   void onCreate() override;
@@ -63,8 +64,8 @@ class enemigo3 : public enemigo1 {
 };
 
 // The homing projectile of the big enemies.
-class balapopo : public enemigo {
-  TK_KIND(balapopo, enemigo)
+class balapopo : public enemigo_juego {
+  TK_KIND(balapopo, enemigo_juego)
 
  public:
   void onCreate() override;
@@ -78,8 +79,8 @@ class balapopo : public enemigo {
 };
 
 // The big enemies take several shots (the shot lowers hp) and drop balapopo on the right side.
-class enemigo_grande : public enemigo {
-  TK_KIND(enemigo_grande, enemigo)
+class enemigo_grande : public enemigo_juego {
+  TK_KIND(enemigo_grande, enemigo_juego)
 
  public:
   void onStep() override;

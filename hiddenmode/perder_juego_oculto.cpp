@@ -1,0 +1,20 @@
+#include "hiddenmode/perder_juego_oculto.h"
+
+#include "core/globals.h"
+#include "platform/canvas.h"
+#include "platform/game.h"
+
+namespace tronkel {
+
+void fondo_perder_juego_oculto::onCreate() {
+  sprite = game().assets().sprite("spr_fondo_perder_juego_oculto");
+}
+
+void fondo_perder_juego_oculto::onDraw() {
+  const Globals& G = globals(game());
+  drawSelf();
+  dibujarResultado(game(), {"MODO OCULTO: MEJORES DE LA TEMPORADA", G.puntos,
+                            G.puntajeMaxTemporadaOculto, G.puntajeoculto});
+}
+
+}  // namespace tronkel

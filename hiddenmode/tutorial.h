@@ -1,0 +1,21 @@
+#pragma once
+// The overlay that opens every hidden-mode run: a finger that circles the character while the
+// run waits, and the words that say what to do. The first touch anywhere starts the run.
+#include "platform/entity.h"
+#include "platform/path.h"
+
+namespace tronkel {
+
+// The finger's route, in screen units from where the overlay stands.
+const tk::Path& path_instruccion();
+
+class tutorial : public tk::Entity {
+  TK_KIND(tutorial, tk::Entity)
+
+ public:
+  void onCreate() override;
+  void onGlobalPress() override;
+  void onDraw() override;
+};
+
+}  // namespace tronkel
