@@ -1,4 +1,4 @@
-// The after-game screen and its leaderboard against a real score server on loopback: the game's
+// The after-game screens and their leaderboards against a real score server on loopback: the game's
 // own HTTPS client, a certificate made by the test, and frames paced at 60 a second so that the
 // panel's one-second retries are a second apart as in the window.
 #include <gtest/gtest.h>
@@ -44,6 +44,19 @@ class OnlineTest : public GameTest {
     session->start("rm_replay");
   }
 
+  // Enters the hidden mode's after-game screen with these values, as a lost hidden run leaves
+  // them.
+  void enterHiddenReplay(int64_t id, int64_t best, int enviar) {
+    make();
+    G().iduseroculto = id;
+    G().iduser = -1;
+    G().puntajeMaxTemporadaOculto = best;
+    G().enviar_puntaje = enviar;
+    G().nombreusuario = "Lince";
+    G().puntos = best;
+    session->start("rm_perder_juego_oculto");
+  }
+
   // One frame at the window's pace; the client's replies arrive between frames.
   void pacedFrame() {
     game().frame();
@@ -56,6 +69,7 @@ class OnlineTest : public GameTest {
   }
 
   PanelPuntajes* panel() { return game().first<highscore>(); }
+  PanelPuntajes* hiddenPanel() { return game().first<highscore_juego_oculto>(); }
   bool panelReady() { return panel() && panel()->estado() == PanelPuntajes::Estado::Listo; }
   int logCount(const std::string& line) {
     int n = 0;
@@ -122,6 +136,55 @@ TEST_F(OnlineTest, ATableOfTwoRowsIsDrawnWithThePlayersRowInDarkGreen) {
   EXPECT_LT(lince->y, oso->y);
   EXPECT_TRUE(session->canvas().spritesNamed("spr_cargando").empty());
   EXPECT_TRUE(server.requestsTo(Server::kSubmit).empty());  // nothing left to submit
+}
+
+// The hidden table has its own id, handed out by its own submission and sent with its fetch; no
+// season check follows a new hidden id and the screen is not rebuilt.
+TEST_F(OnlineTest, TheHiddenScreenGetsItsOwnIdAndDrawsItsOwnTable) {
+  server.setNextId(33);
+  server.setTable("1-57-TGluY2U=-1200|");
+  server.setHiddenTable("1-12-T3Nv-90|2-33-TGluY2U=-40|");
+  enterHiddenReplay(-1, 40, 1);
+  const int firstPanel = hiddenPanel()->id();
+  ASSERT_TRUE(pacedUntil([&] { return G().iduseroculto == 33; }));
+  EXPECT_EQ(savedNumber("idjuegooculto"), 33);
+  EXPECT_EQ(G().enviar_puntaje, 0);
+  EXPECT_EQ(logCount("EL NUEVO IDE ES DEL JUEGO OCULTO ES: 33"), 1);
+  auto sent = server.requestsTo(Server::kSubmitHidden);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, "NombreUsuario=TGluY2U%3D&puntaje=40&secret_key=" + server.secret());
+  EXPECT_TRUE(server.requestsTo(Server::kSubmit).empty());
+
+  // The panel asked with the id it had when it appeared and draws the hidden rows.
+  ASSERT_TRUE(pacedUntil([&] { return hiddenPanel()->estado() == PanelPuntajes::Estado::Listo; }));
+  pacedFrame();
+  EXPECT_EQ(server.requestsTo(Server::kFetchHidden)[0].body,
+            "id=-1&no_lines=10&secret_key=" + server.secret());
+  EXPECT_TRUE(server.requestsTo(Server::kFetch).empty());
+  EXPECT_EQ(hiddenPanel()->id(), firstPanel);
+  EXPECT_NE(session->canvas().findText("Oso"), nullptr);
+  EXPECT_EQ(session->canvas().findText("1200"), nullptr);  // not the main table's
+  for (int i = 0; i < 30; ++i) pacedFrame();
+  EXPECT_TRUE(server.requestsTo(Server::kSeason).empty());
+
+  // The next visit sends the new id and highlights the player's row.
+  session.reset();
+  enterHiddenReplay(33, 40, 1);
+  ASSERT_TRUE(pacedUntil([&] { return G().enviar_puntaje == 0; }));
+  ASSERT_TRUE(pacedUntil(
+      [&] { return hiddenPanel() && hiddenPanel()->estado() == PanelPuntajes::Estado::Listo; }));
+  pacedFrame();
+  auto later = server.requestsTo(Server::kSubmitHidden);
+  ASSERT_EQ(later.size(), 2u);
+  EXPECT_EQ(later[1].body,
+            "id=33&NombreUsuario=TGluY2U%3D&puntaje=40&secret_key=" + server.secret());
+  EXPECT_EQ(logCount("SE RESETEO LA ROOM"), 1);  // "1_0": rebuilt once
+  const tk::DrawOp* me = session->canvas().findText("Lince");
+  const tk::DrawOp* oso = session->canvas().findText("Oso");
+  ASSERT_TRUE(me && oso);
+  EXPECT_EQ(me->color, (tk::Color{0, 128, 0}));
+  EXPECT_EQ(oso->color, tk::kBlack);
+  EXPECT_EQ(game().roomName(), "rm_perder_juego_oculto");
 }
 
 // Each unusable answer leaves the loading picture turning and the next attempt goes out one
