@@ -13,8 +13,8 @@ void fondo_perder_juego_oculto::onCreate() {
 void fondo_perder_juego_oculto::onDraw() {
   const Globals& G = globals(game());
   drawSelf();
-  dibujarResultado(game(), {"MODO OCULTO: MEJORES DE LA TEMPORADA", G.puntos,
-                            G.puntajeMaxTemporadaOculto, G.puntajeoculto});
+  dibujarResultado(
+      game(), {"MEJORES DEL MODO OCULTO", G.puntos, G.puntajeMaxTemporadaOculto, G.puntajeoculto});
 }
 
 }  // namespace tronkel
