@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/numbers.h"
+#include "core/saldo.h"
 #include "core/save_store.h"
 #include "core/sound.h"
 #include "hiddenmode/personaje_oculto.h"
@@ -154,9 +155,7 @@ void guardar_resultado_juego_oculto(tk::Game& g) {
     quelm_ini_write_real(g, kSection, "puntajeonlineoculto", double(G.puntos));
     G.puntajeMaxTemporadaOculto = G.puntos;
   }
-  int64_t total = wholeNumber(quelm_ini_read_real(g, kSection, "puntajetotal", 0)) + G.puntos;
-  G.dinerototal = total;
-  quelm_ini_write_real(g, kSection, "puntajetotal", double(total));
+  sumarAlSaldo(g, G.puntos);
   quelm_ini_close(g);
   g.goTo("rm_perder_juego_oculto");
 }
