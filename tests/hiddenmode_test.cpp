@@ -207,6 +207,22 @@ TEST_F(HiddenModeTest, AShotEnemyIsOnePointAndTakesTheBulletWithIt) {
   EXPECT_TRUE(drewText("Puntaje: 1"));
 }
 
+TEST_F(HiddenModeTest, WithSoundOffNeitherAHitNorTheCharactersDeathPlays) {
+  startRun(1500, 540);
+  up();
+  G().sonido = 0;
+  control()->alarm[control_juego_oculto::kOleada] = -1;
+  BalaOculto* b = game().first<BalaOculto>();
+  ASSERT_NE(b, nullptr);
+  enemyAt(b->x + 40, b->y);
+  frames(2);
+  ASSERT_EQ(G().puntos, 1);
+  enemyOnPlayer();
+  frames(1);
+  ASSERT_EQ(player(), nullptr);
+  for (const auto& c : session->audio().calls()) EXPECT_NE(c.op, "play") << c.sound;
+}
+
 TEST_F(HiddenModeTest, BulletsLeavingTheScreenAreRemoved) {
   startRun(1900, 540);
   up();
