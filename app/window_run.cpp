@@ -55,6 +55,7 @@ int runWindow(const Options& o) {
     return 2;
   }
   g.backends().canvas = &window->canvas();
+  g.input().backKeyName = "Esc";  // Backspace works too; Esc is the key a desktop player tries
   auto audio = tk::sdl::MixerAudio::open(gameAssets(), error);
   if (audio)
     g.backends().audio = audio.get();

@@ -112,11 +112,13 @@ void punto::onDraw() {
 
 // --- background ---------------------------------------------------------------------------
 
-void fondo_juego::onCreate() {
-  sprite = game().assets().sprite("spr_fondo_juego");
-  depth = 0;
-  int codigo = globals(game()).codigofondojuego;
-  frame = codigo >= 0 && codigo <= 2 ? codigo : 0;
+int frame_fondo_juego(const tk::Game& g) {
+  int codigo = globals(g).codigofondojuego;
+  return codigo >= 0 && codigo <= 2 ? codigo : 0;
+}
+
+void dibujar_fondo_juego(tk::Game& g) {
+  g.canvas().drawSprite(g.assets().sprite("spr_fondo_juego"), frame_fondo_juego(g), 0, 0);
 }
 
 }  // namespace tronkel

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/entity.h"
+#include "platform/game.h"
 #include "platform/particles.h"
 
 namespace tronkel {
@@ -77,11 +78,9 @@ TK_PUNTO(punto50, "+50")
 TK_PUNTO(punto200, "+200")
 #undef TK_PUNTO
 
-class fondo_juego : public tk::Entity {
-  TK_KIND(fondo_juego, tk::Entity)
-
- public:
-  void onCreate() override;
-};
+// The play screen's background, frame codigofondojuego. The screen draws it rather than an
+// entity, so that the pause, which suspends every entity, leaves the field under its dimming.
+void dibujar_fondo_juego(tk::Game& g);
+int frame_fondo_juego(const tk::Game& g);
 
 }  // namespace tronkel

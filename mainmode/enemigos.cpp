@@ -1,5 +1,7 @@
 #include "mainmode/enemigos.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "core/sound.h"
 #include "mainmode/control_juego.h"
@@ -187,8 +189,19 @@ void enemigoGrande2::killed() { ganar<punto200>(*this, 200); }
 
 void enemigoGrande2::onDraw() {
   drawSelf();
-  game().canvas().drawHealthBar(x - 150, y - 320, x + 100, y - 290, hp * 100.0 / hp2, tk::kBlack,
-                                {255, 0, 0}, {0, 128, 0}, 1, true, false);
+  // Over the boss, but held inside the screen while the boss enters at the right edge (or
+  // stands high) and beside the pause button rather than under it, so that the whole bar reads.
+  constexpr double kMargen = 20;
+  tk::Box bar{x - 150, y - 320, x + 100, y - 290};
+  const double dx = std::min(0.0, tk::kDisplayWidth - kMargen - bar.right);
+  const double dy = std::max(0.0, kMargen - bar.top);
+  bar = {bar.left + dx, bar.top + dy, bar.right + dx, bar.bottom + dy};
+  if (const auto* pausa = game().first<control_pausa>(); pausa && pausa->box().overlaps(bar)) {
+    const double left = pausa->box().left - kMargen - bar.right;
+    bar = {bar.left + left, bar.top, bar.right + left, bar.bottom};
+  }
+  game().canvas().drawHealthBar(bar.left, bar.top, bar.right, bar.bottom, hp * 100.0 / hp2,
+                                tk::kBlack, {255, 0, 0}, {0, 128, 0}, 1, true, false);
 }
 
 }  // namespace tronkel

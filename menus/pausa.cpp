@@ -20,7 +20,10 @@ void reanudar(tk::Game& g) {
 void control_pausa::onCreate() {
   Button::onCreate();
   sprite = game().assets().sprite("spr_pausa");
-  depth = -1;  // wherever it is created, the pause button stands at -1
+  // Wherever it is created, the pause button stands above every play object (the enemies,
+  // shots and pop-ups down to -3), so nothing flies over it; the extra-life offer (-5) is the
+  // only thing above, and it comes when the button is gone.
+  depth = -4;
 }
 
 void control_pausa::onTap() {
@@ -54,6 +57,11 @@ void sys_pausa::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   c.drawText(960, 540 - 200, "JUEGO EN PAUSA");
+  // Paused by Back there is no resume button: say how to go on.
+  if (!g.exists<reanudad_juego>()) {
+    c.setFont(g.assets().font("ftn_tam_minimo"));
+    c.drawText(960, 540 - 130, "Pulsa " + g.input().backKeyName + " para continuar");
+  }
 }
 
 void sys_pausa::onKeyRelease(int code) {

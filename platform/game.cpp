@@ -393,6 +393,7 @@ void Game::draw() {
   Canvas& c = *backends_.canvas;
   c.beginFrame(viewX_, viewY_);
   drawing_ = true;
+  if (room_ && room_->backdrop) room_->backdrop(*this);
   for (const Item& it : items) {
     if (it.entity) {
       if (it.entity->alive_) it.entity->onDraw();

@@ -35,6 +35,9 @@ struct Room {
   std::function<void(Game&)> place;  // creates the room's starting entities
   int width = kDisplayWidth;
   int height = kDisplayHeight;
+  // Drawn first every frame, below every entity, and by no entity: nothing suspends it, so a
+  // frozen screen still shows it.
+  std::function<void(Game&)> backdrop = nullptr;
 };
 
 // The game's global values; the game derives its own record from this.

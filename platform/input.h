@@ -3,6 +3,7 @@
 // them at the start of each frame, one change of the finger (down or up) a frame, so a press and
 // a lift that arrive together still give a frame with the finger down.
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace tk {
@@ -38,6 +39,10 @@ class Input {
   double displayX() const { return dispX_; }
   double displayY() const { return dispY_; }
   const std::vector<int>& keysReleased() const { return keys_; }
+
+  // What the player calls the Back key on this machine, for on-screen hints; the backend that
+  // delivers it sets it.
+  std::string backKeyName = "Atrás";
 
   // The tap rule's book-keeping, filled by the game.
   int pressFrame = 0;

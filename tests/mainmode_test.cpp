@@ -50,6 +50,19 @@ class MainModeTest : public GameTest {
   // Entities are freed at the end of the frame that destroyed them: tests keep ids, not pointers.
   bool lives(int id) { return game().find(id) != nullptr; }
   bool drewText(const std::string& text) { return session->canvas().findText(text) != nullptr; }
+  // The paused frame: the field's background first, then the dimming over it, and no play
+  // object drawn.
+  void expectPausedFieldDimmed() {
+    const auto& ops = session->canvas().ops();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().kind, tk::DrawOp::Sprite);
+    EXPECT_EQ(ops.front().sprite, game().assets().sprite("spr_fondo_juego"));
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(ops[1].kind, tk::DrawOp::Rect);
+    EXPECT_DOUBLE_EQ(ops[1].alpha, 0.5);
+    EXPECT_TRUE(session->canvas().spritesNamed("spr_pausa").empty());
+    EXPECT_TRUE(session->canvas().spritesNamed("spr_personaje").empty());
+  }
   int plays(const std::string& sound) {
     return session->audio().playCount(game().assets().sound(sound));
   }
@@ -645,6 +658,8 @@ TEST_F(MainModeTest, APausedRunKeepsItsTimersAndEverythingStandsStill) {
   EXPECT_TRUE(game().exists<sys_pausa>());
   EXPECT_EQ(control()->alarm, before);
   EXPECT_TRUE(drewText("JUEGO EN PAUSA"));
+  EXPECT_TRUE(drewText("Pulsa Atrás para continuar"));  // no button: the hint names the key
+  expectPausedFieldDimmed();
   game().input().keyRelease(tk::kKeyBack);
   frames(1);
   EXPECT_FALSE(game().exists<sys_pausa>());
@@ -667,6 +682,10 @@ TEST_F(MainModeTest, ThePauseButtonPausesWithAResumeButtonAndEitherWayResumes) {
     ASSERT_TRUE(tapOn("control_pausa"));
     ASSERT_TRUE(game().exists<sys_pausa>());
     ASSERT_TRUE(game().exists<reanudad_juego>());
+    frames(1);
+    expectPausedFieldDimmed();
+    EXPECT_TRUE(drewText("JUEGO EN PAUSA"));
+    EXPECT_FALSE(drewText("Pulsa Atrás para continuar"));  // the resume button says it
     if (withBack) {
       game().input().keyRelease(tk::kKeyBack);
       frames(1);
@@ -684,6 +703,62 @@ TEST_F(MainModeTest, ThePauseButtonPausesWithAResumeButtonAndEitherWayResumes) {
     }
     EXPECT_EQ(pauses, 1);
     EXPECT_EQ(resumes, 1);
+  }
+}
+
+TEST_F(MainModeTest, ThePauseButtonIsDrawnAboveEveryPlayObject) {
+  startRun(300, 540);
+  up();
+  calm();
+  // Everything a run has, created after the button and right over it.
+  game().create<enemigo2>(1760, 140, -1).speed = 0;
+  game().create<enemigoGrande>(1760, 140, -1).velocidad = 0;
+  game().create<enemigoGrande2>(1760, 460, -1).velocidad = 0;
+  game().create<balapopo>(1760, 140, -2);
+  game().create<power_escudo>(1760, 140, -1);
+  game().create<sangre>(1760, 140, -3);
+  game().create<punto200>(1760, 140, -3);
+  frames(1);
+  const auto& ops = session->canvas().ops();
+  auto pausa = session->canvas().spritesNamed("spr_pausa");
+  ASSERT_EQ(pausa.size(), 1u);
+  EXPECT_EQ(pausa[0], &ops.back());
+  EXPECT_DOUBLE_EQ(pausa[0]->x, 1760);
+  EXPECT_DOUBLE_EQ(pausa[0]->y, 140);
+}
+
+TEST_F(MainModeTest, TheBossBarStaysOnTheScreenWhileTheBossEnters) {
+  struct Case {
+    double x, y;
+    double x1, y1;  // where the bar's top left corner is drawn
+  } cases[] = {
+      {1000, 600, 850, 280},   // well inside: over the boss as it always was
+      {1920, 600, 1650, 280},  // entering: pulled left so its right end is 20 from the edge
+      {1980, 700, 1650, 380},  // further out
+      {1000, 300, 850, 20},    // high up: pulled down only
+      {1920, 460, 1430, 140},  // at the pause button's height: pulled left of the button
+      {1700, 330, 1550, 20},   // high, above the button: down only
+      {1700, 420, 1430, 100},  // across the button: left of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    startRun(300, 540);
+    up();
+    calm();
+    game().create<enemigoGrande2>(c.x, c.y, -1).velocidad = 0;
+    frames(1);
+    const tk::DrawOp* bar = nullptr;
+    for (const auto& op : session->canvas().ops())
+      if (op.kind == tk::DrawOp::HealthBar) bar = &op;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_DOUBLE_EQ(bar->x, c.x1);
+    EXPECT_DOUBLE_EQ(bar->y, c.y1);
+    EXPECT_DOUBLE_EQ(bar->x2 - bar->x, 250);  // its size never changes
+    EXPECT_DOUBLE_EQ(bar->y2 - bar->y, 30);
+    EXPECT_GE(bar->y, 0);
+    EXPECT_LE(bar->x2, 1920);
+    const tk::Box pausa = game().first<control_pausa>()->box();
+    EXPECT_FALSE(pausa.overlaps({bar->x, bar->y, bar->x2, bar->y2}));
   }
 }
 
@@ -712,7 +787,8 @@ TEST_F(MainModeTest, EveryEntryShowsTheInstructionsAndCountsARun) {
   ASSERT_NE(player(), nullptr);
   EXPECT_DOUBLE_EQ(player()->x, dx);  // where the demonstration stood, not a fixed place
   EXPECT_DOUBLE_EQ(player()->y, dy);
-  EXPECT_EQ(game().first<control_pausa>()->depth, -1);
+  EXPECT_EQ(game().first<control_pausa>()->x, 1760);
+  EXPECT_EQ(game().first<control_pausa>()->y, 140);
   game().restartRoom();
   frames(1);
   EXPECT_EQ(G().juegos, 2);
@@ -744,7 +820,10 @@ TEST_F(MainModeTest, TheBackgroundShowsTheFrameOfItsCode) {
     make();
     G().codigofondojuego = code;
     session->start("rm_juego");
-    EXPECT_EQ(game().first<fondo_juego>()->frame, code);
+    frames(1);
+    auto drawn = session->canvas().spritesNamed("spr_fondo_juego");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->frame, code);
   }
 }
 
