@@ -50,9 +50,15 @@ void PanelPuntajes::onDraw() {
   c.setFont(g.assets().font("ftn_online_score1"));
   drawSelf();
   if (estado_ == Estado::Listo)
-    draw_text_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, id_, kResaltado);
+    draw_text_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, id_, kResaltado, tablero());
   else
     c.drawSprite(g.assets().sprite("spr_cargando"), 0, x, y, 1, 1, angulo_, tk::kWhite, 1);
+}
+
+tk::Box PanelPuntajes::tablero() const {
+  const tk::SpriteDef& d = game().assets().spriteDef(sprite);
+  const double left = x - d.ox, top = y - d.oy;
+  return {left + kHoja.left, top + kHoja.top, left + d.w - kHoja.right, top + d.h - kHoja.bottom};
 }
 
 int64_t highscore::idDeTabla() const { return globals(game()).iduser; }

@@ -29,6 +29,9 @@ class PanelPuntajes : public tk::Entity {
   int handle() const { return handle_; }
   int64_t idJugador() const { return id_; }
   double anguloCargando() const { return angulo_; }
+  // The light sheet of the panel's picture, where the rows are written and cut off.
+  tk::Box tablero() const;
+  static constexpr tk::Box kHoja{26, 26, 26, 32};  // the sheet's inset from the picture's edges
 
  protected:
   virtual const char* spriteName() const = 0;

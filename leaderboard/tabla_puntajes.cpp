@@ -11,6 +11,12 @@ namespace {
 // Rank and score are the server's plain text; the width of an empty rank is taken from a dot.
 constexpr double kAnchoMinimoPuesto = 20;
 constexpr double kAnchoMinimoNombre = 100;
+constexpr double kHuecoMinimoPuesto = 5;     // from the rank's right edge to the name
+constexpr double kHuecoMinimoColumnas = 10;  // from the name column to the score
+// On a board: room kept at its right edge, and the most the rank and the score columns take.
+constexpr double kMargenTablero = 20;
+constexpr double kPartePuesto = 0.2;
+constexpr double kPartePuntaje = 0.3;
 
 struct Fila {
   std::string texto;  // the row as it came, for its height
@@ -63,9 +69,23 @@ std::vector<std::string> string_split_online(const std::string& separator, const
   return pieces;
 }
 
+std::string recortar(tk::Canvas& c, const std::string& utf8, double maxWidth) {
+  if (c.textWidth(utf8) <= maxWidth) return utf8;
+  static const std::string kPuntos = "…";
+  std::string corto = utf8;
+  while (!corto.empty()) {
+    // Back to the start of the last character: UTF-8 continuation bytes are 10xxxxxx.
+    size_t fin = corto.size() - 1;
+    while (fin > 0 && (static_cast<unsigned char>(corto[fin]) & 0xC0) == 0x80) --fin;
+    corto.resize(fin);
+    if (c.textWidth(corto + kPuntos) <= maxWidth) return corto + kPuntos;
+  }
+  return c.textWidth(kPuntos) <= maxWidth ? kPuntos : std::string();
+}
+
 void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& nameHeader,
                          const std::string& scoreHeader, const std::string& table, int64_t playerId,
-                         tk::Color highlight) {
+                         tk::Color highlight, const std::optional<tk::Box>& board) {
   const tk::Color plain = c.text().color;
   size_t n = size_t(std::count(table.begin(), table.end(), '|'));
   std::vector<std::string> piezas = string_split_online("|", table, 1);
@@ -76,13 +96,38 @@ void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& n
   filas.push_back({unaLinea(nameHeader + scoreHeader), "", "", nameHeader, scoreHeader});
   for (const std::string& p : piezas) filas.push_back(leerFila(p));
 
-  double anchoPuesto = kAnchoMinimoPuesto, anchoNombre = kAnchoMinimoNombre;
+  // The gaps grow with the font, so that a rank never runs into its name: half a line after the
+  // rank's right edge, a whole line between the names and the scores.
+  const double linea = c.textHeight("M");
+  const double huecoPuesto = std::max(kHuecoMinimoPuesto, linea / 2);
+  const double huecoColumnas = std::max(kHuecoMinimoColumnas, linea);
+
+  double anchoPuesto = kAnchoMinimoPuesto, anchoNombre = kAnchoMinimoNombre, anchoPuntaje = 0;
   for (Fila& f : filas) {
     f.nombre = unaLinea(f.nombre);
     anchoPuesto = std::max(anchoPuesto, c.textWidth(f.puesto.empty() ? "." : f.puesto));
     anchoNombre = std::max(anchoNombre, c.textWidth(f.nombre));
+    anchoPuntaje = std::max(anchoPuntaje, c.textWidth(f.puntaje));
+  }
+  if (board) {
+    // What the board holds right of x: the rank and the score get at most their share, and the
+    // name what the two leave.
+    const double sitio = std::max(0.0, board->right - x - kMargenTablero);
+    anchoPuesto = std::min(anchoPuesto, sitio * kPartePuesto);
+    anchoPuntaje = std::min(anchoPuntaje, sitio * kPartePuntaje);
+    anchoNombre = std::min(anchoNombre, std::max(0.0, sitio - anchoPuesto - 5 - huecoPuesto -
+                                                          huecoColumnas - anchoPuntaje));
+    for (Fila& f : filas) {
+      f.puesto = recortar(c, f.puesto, anchoPuesto);
+      f.nombre = recortar(c, f.nombre, anchoNombre);
+      f.puntaje = recortar(c, f.puntaje, anchoPuntaje);
+    }
+    c.setClip(*board);
   }
 
+  const double xPuesto = x + anchoPuesto + 5;
+  const double xNombre = xPuesto + huecoPuesto;
+  const double xPuntaje = xNombre + anchoNombre + huecoColumnas;
   const std::string miId = std::to_string(playerId);
   double yy = y;
   for (size_t i = 0; i < filas.size(); ++i) {
@@ -93,12 +138,13 @@ void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& n
       if (!t.empty()) c.drawText(cx, yy, t);
     };
     c.setHAlign(tk::HAlign::Right);
-    celda(x + anchoPuesto + 5, f.puesto);
+    celda(xPuesto, f.puesto);
     c.setHAlign(tk::HAlign::Left);
-    celda(x + anchoPuesto + 10, f.nombre);
-    celda(x + anchoPuesto + 10 + anchoNombre + 10, f.puntaje);
+    celda(xNombre, f.nombre);
+    celda(xPuntaje, f.puntaje);
     yy += c.textHeight(f.texto);
   }
+  if (board) c.clearClip();
   c.setColor(plain);
 }
 

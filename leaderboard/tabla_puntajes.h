@@ -2,6 +2,7 @@
 // The table text that the server sends and its drawing as columns. The text is rows, each
 // closed by "|"; a row is rank, id, name (Base64 of its UTF-8) and score, joined by "-".
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,14 @@ std::vector<std::string> string_split_online(const std::string& separator, const
 
 // Draws a header row and the rows of the table from (x, y) down, in the canvas's font, colour
 // and vertical alignment; the player's own row in the highlight colour. Leaves the horizontal
-// alignment at left.
+// alignment at left. With a board, every row is cut to it, and a rank, name or score too wide
+// for it ends in "…" so that the other columns stay on the board.
 void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& nameHeader,
                          const std::string& scoreHeader, const std::string& table, int64_t playerId,
-                         tk::Color highlight);
+                         tk::Color highlight, const std::optional<tk::Box>& board = std::nullopt);
+
+// The text cut at a character boundary and ended with "…" so that it is at most maxWidth wide in
+// the canvas's font (only "…", or nothing, when even that is too wide); unchanged when it fits.
+std::string recortar(tk::Canvas& c, const std::string& utf8, double maxWidth);
 
 }  // namespace tronkel

@@ -1,6 +1,7 @@
 #pragma once
 // What entities draw with. Coordinates are in room units; the canvas subtracts the view offset.
 // Colour, font, alignment and alpha are shared settings that stay as the last drawer left them.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,22 @@ class Canvas {
   virtual double textWidth(const std::string& utf8) = 0;
   virtual double textHeight(const std::string& utf8) = 0;
 
+  // Drawing is cut to a box in room units until clearClip(); the runtime clears it after every
+  // drawer, so a box never leaks into the next one.
+  void setClip(const Box& box) {
+    clip_ = box;
+    applyClip();
+  }
+  void clearClip() {
+    clip_.reset();
+    applyClip();
+  }
+  const std::optional<Box>& clip() const { return clip_; }
+
  protected:
+  virtual void applyClip() {}  // the backend follows clip_
   TextSettings text_;
+  std::optional<Box> clip_;
 };
 
 // Splits a text at its line breaks.

@@ -394,9 +394,11 @@ void Game::draw() {
   c.beginFrame(viewX_, viewY_);
   drawing_ = true;
   if (room_ && room_->backdrop) room_->backdrop(*this);
+  if (c.clip()) c.clearClip();
   for (const Item& it : items) {
     if (it.entity) {
       if (it.entity->alive_) it.entity->onDraw();
+      if (c.clip()) c.clearClip();
     } else {
       it.particles->draw(c);
     }

@@ -13,6 +13,7 @@
 #include "leaderboard/servidor.h"
 #include "leaderboard/tabla_puntajes.h"
 #include "leaderboard/verificar_actualizacion.h"
+#include "platform/crypto.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/score_server.h"
 
@@ -490,6 +491,30 @@ TEST_F(LeaderboardTest, AReadyPanelDrawsTheTableWithThePlayersRowInGreen) {
   EXPECT_LT(lince->y, oso->y);
 }
 
+TEST_F(LeaderboardTest, AReadyPanelCutsEveryRowToItsBoard) {
+  arrive();
+  std::string many;
+  for (int i = 1; i <= 30; ++i) many += std::to_string(i) + "-" + std::to_string(i) + "-T3Nv-1|";
+  reply(kRecibir, many);
+  frames(1);
+  const tk::Box board = game().first<highscore>()->tablero();
+  // The board is the light sheet of the panel's picture, and the header starts on it.
+  EXPECT_GT(board.bottom, 300 + 10 * 40);
+  EXPECT_LT(board.bottom, 1080);
+  int rows = 0, below = 0;
+  for (const auto* op : session->canvas().texts()) {
+    if (op->text != "Oso" && op->text != "Peruano") continue;  // the screen's own texts
+    ASSERT_TRUE(op->clip.has_value()) << op->text;
+    EXPECT_DOUBLE_EQ(op->clip->left, board.left);
+    EXPECT_DOUBLE_EQ(op->clip->bottom, board.bottom);
+    rows += op->text == "Oso";
+    below += op->y > board.bottom;
+  }
+  EXPECT_EQ(rows, 30);  // every row is drawn, those past the board cut away
+  EXPECT_GT(below, 0);
+  EXPECT_FALSE(session->canvas().clip().has_value());  // nothing after the panel is cut
+}
+
 TEST_F(LeaderboardTest, TheHiddenPanelAsksForTheHiddenTableWithTheHiddenId) {
   arrive([](Globals& G) {
     G.iduser = 57;
@@ -553,6 +578,9 @@ class TableDrawingTest : public GameTest {
     return out;
   }
   const tk::DrawOp* text(const std::string& t) { return canvas().findText(t); }
+  // The gaps of the font in use: half a line after a rank, a line between names and scores.
+  double rankGap() { return std::max(5.0, canvas().textHeight("M") / 2); }
+  double columnGap() { return std::max(10.0, canvas().textHeight("M")); }
 };
 
 TEST_F(TableDrawingTest, TwoRowsUnderTheHeaderInColumnsWithTheirMinimumWidths) {
@@ -563,19 +591,23 @@ TEST_F(TableDrawingTest, TwoRowsUnderTheHeaderInColumnsWithTheirMinimumWidths) {
   using V = std::vector<std::string>;
   EXPECT_EQ(drawnTexts(), (V{"Yo", "Puntaje", "1", "Lince", "1200", "2", "Oso", "900"}));
   const double line = canvas().textHeight("Yo");
+  // Ranks end 5 past the 20-unit rank column, names start a gap later, scores after the
+  // 100-unit name column and the wider gap.
+  const double rank = 100 + 20 + 5, name = rank + rankGap(), score = name + 100 + columnGap();
+  ASSERT_GT(rankGap(), 10);  // a rank and its name read apart at this size
   struct Cell {
     const char* text;
     double x, y;
     tk::HAlign align;
     tk::Color color;
-  } cells[] = {{"Yo", 130, 200, tk::HAlign::Left, {10, 20, 30}},
-               {"Puntaje", 240, 200, tk::HAlign::Left, {10, 20, 30}},
-               {"1", 125, 200 + line, tk::HAlign::Right, kVerde},
-               {"Lince", 130, 200 + line, tk::HAlign::Left, kVerde},
-               {"1200", 240, 200 + line, tk::HAlign::Left, kVerde},
-               {"2", 125, 200 + 2 * line, tk::HAlign::Right, {10, 20, 30}},
-               {"Oso", 130, 200 + 2 * line, tk::HAlign::Left, {10, 20, 30}},
-               {"900", 240, 200 + 2 * line, tk::HAlign::Left, {10, 20, 30}}};
+  } cells[] = {{"Yo", name, 200, tk::HAlign::Left, {10, 20, 30}},
+               {"Puntaje", score, 200, tk::HAlign::Left, {10, 20, 30}},
+               {"1", rank, 200 + line, tk::HAlign::Right, kVerde},
+               {"Lince", name, 200 + line, tk::HAlign::Left, kVerde},
+               {"1200", score, 200 + line, tk::HAlign::Left, kVerde},
+               {"2", rank, 200 + 2 * line, tk::HAlign::Right, {10, 20, 30}},
+               {"Oso", name, 200 + 2 * line, tk::HAlign::Left, {10, 20, 30}},
+               {"900", score, 200 + 2 * line, tk::HAlign::Left, {10, 20, 30}}};
   for (const Cell& cell : cells) {
     const tk::DrawOp* op = text(cell.text);
     ASSERT_NE(op, nullptr) << cell.text;
@@ -596,9 +628,78 @@ TEST_F(TableDrawingTest, WideCellsWidenTheirColumns) {
   ASSERT_GT(rw, 20);
   ASSERT_GT(nw, 100);
   EXPECT_DOUBLE_EQ(text(rank)->x, 100 + rw + 5);
-  EXPECT_DOUBLE_EQ(text(name)->x, 100 + rw + 10);
-  EXPECT_DOUBLE_EQ(text("77")->x, 100 + rw + 10 + nw + 10);
-  EXPECT_DOUBLE_EQ(text("Puntaje")->x, 100 + rw + 10 + nw + 10);
+  EXPECT_DOUBLE_EQ(text(name)->x, 100 + rw + 5 + rankGap());
+  EXPECT_DOUBLE_EQ(text("77")->x, 100 + rw + 5 + rankGap() + nw + columnGap());
+  EXPECT_DOUBLE_EQ(text("Puntaje")->x, 100 + rw + 5 + rankGap() + nw + columnGap());
+}
+
+TEST_F(TableDrawingTest, OnABoardTooWideCellsEndInAnEllipsisAndTheColumnsStayOnIt) {
+  const tk::Box board{100, 150, 500, 600};
+  auto drawOn = [&](const std::string& table) {
+    canvas().beginFrame(0, 0);
+    draw_text_highscore(canvas(), 110, 200, "Peruano", "Puntaje", table, 57, kVerde, board);
+  };
+  const std::string largo = tk::base64Encode("Ñandú Grandote Larguísimo de los Andes del Sur");
+  struct Case {
+    const char* name;
+    std::string table;
+  } cases[] = {
+      {"a long name", "1-57-" + largo + "-1200|2-12-T3Nv-900|"},
+      {"a long rank", "123456789012345678-57-T3Nv-1200|"},
+      {"a long score", "1-57-T3Nv-12345678901234567890123456789|"},
+      {"all three", "123456789012345678-57-" + largo + "-12345678901234567890123456789|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawOn(c.table);
+    bool cut = false;
+    for (const auto* op : canvas().texts()) {
+      const double w = canvas().textWidth(op->text);
+      const double left = op->halign == tk::HAlign::Right ? op->x - w : op->x;
+      EXPECT_GE(left, board.left) << op->text;
+      EXPECT_LE(left + w, board.right) << op->text;
+      ASSERT_TRUE(op->clip.has_value());
+      cut = cut || op->text.ends_with("…");
+    }
+    EXPECT_TRUE(cut);
+    // The columns keep their order: rank, name, score.
+    const auto texts = canvas().texts();
+    ASSERT_EQ(texts.size(), c.table.find("|2-") != std::string::npos ? 8u : 5u);
+    EXPECT_LT(texts[2]->x, texts[3]->x);
+    EXPECT_LT(texts[3]->x, texts[4]->x);
+  }
+  EXPECT_FALSE(canvas().clip().has_value());
+  // Short cells fit and are drawn whole, in the same columns as without a board.
+  drawOn(kDosFilas);
+  EXPECT_NE(text("Lince"), nullptr);
+  EXPECT_NE(text("1200"), nullptr);
+}
+
+TEST_F(TableDrawingTest, AnEllipsisCutsWholeCharacters) {
+  struct Case {
+    std::string text;
+    double width;  // in widths of the text itself
+    bool whole;
+  } cases[] = {{"Lince", 1.0, true},
+               {"Ñandú Ñandú Ñandú", 0.5, false},
+               {"ñññññññññ", 0.4, false},
+               {"Oso", 0.0, false}};
+  for (const Case& c : cases) {
+    const double full = canvas().textWidth(c.text);
+    const std::string cut = recortar(canvas(), c.text, full * c.width);
+    EXPECT_LE(canvas().textWidth(cut), full * c.width + 1e-9) << c.text;
+    if (c.whole) {
+      EXPECT_EQ(cut, c.text);
+      continue;
+    }
+    if (cut.empty()) continue;  // not even the ellipsis fits
+    ASSERT_TRUE(cut.ends_with("…")) << cut;
+    const std::string kept = cut.substr(0, cut.size() - std::string("…").size());
+    EXPECT_TRUE(c.text.starts_with(kept)) << cut;
+    // Never half of a two-byte letter: the kept part is valid UTF-8 that ends on a boundary.
+    EXPECT_TRUE(kept.size() == c.text.size() || (uint8_t(c.text[kept.size()]) & 0xC0) != 0x80)
+        << cut;
+  }
 }
 
 TEST_F(TableDrawingTest, RowsCountOnlyWhenClosedAndNamesStayOnOneLine) {

@@ -4,6 +4,7 @@ namespace tk {
 
 void RecordingCanvas::beginFrame(double viewX, double viewY) {
   ops_.clear();
+  clip_.reset();
   viewX_ = viewX;
   viewY_ = viewY;
 }
@@ -16,6 +17,7 @@ DrawOp RecordingCanvas::base(DrawOp::Kind k) const {
   op.font = text_.font;
   op.halign = text_.halign;
   op.valign = text_.valign;
+  op.clip = clip_;
   return op;
 }
 

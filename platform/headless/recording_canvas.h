@@ -1,5 +1,6 @@
 #pragma once
 // The headless canvas: draws nothing, keeps what the last frame drew so that tests can read it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct DrawOp {
   bool outline = false;
   double amount = 0;  // health bar fill
   Color minColor, maxColor, back;
+  std::optional<Box> clip;  // the box it was cut to
 };
 
 class RecordingCanvas : public Canvas {

@@ -311,8 +311,24 @@ void SdlCanvas::beginFrame(double viewX, double viewY) {
   impl_->viewX = viewX;
   impl_->viewY = viewY;
   ++impl_->frame;
+  clip_.reset();  // a clear under a clip box would clear only the box
+  SDL_RenderSetClipRect(impl_->renderer, nullptr);
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(impl_->renderer);
+}
+
+void SdlCanvas::applyClip() {
+  if (!clip_) {
+    SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    return;
+  }
+  // In the logical 1920x1080 units, which the renderer scales with everything else.
+  const int x1 = int(std::floor(clip_->left - impl_->viewX));
+  const int y1 = int(std::floor(clip_->top - impl_->viewY));
+  const int x2 = int(std::ceil(clip_->right - impl_->viewX));
+  const int y2 = int(std::ceil(clip_->bottom - impl_->viewY));
+  SDL_Rect r{x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
+  SDL_RenderSetClipRect(impl_->renderer, &r);
 }
 
 void SdlCanvas::endFrame() {

@@ -40,6 +40,9 @@ class SdlCanvas : public tk::Canvas {
   int cachedSprites() const;
   int cachedTexts() const;
 
+ protected:
+  void applyClip() override;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
