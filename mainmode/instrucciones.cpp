@@ -48,7 +48,7 @@ void instrucciones::onDraw() {
   c.setFont(g.assets().font("ftn_puntaje"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(960 + 550, 560, "Deplazate para \n moverte y \n disparar");
+  c.drawText(960 + 550, 560, "Desplázate para\nmoverte y\ndisparar");
 }
 
 void personaje_instrucciones::onCreate() {

@@ -58,13 +58,13 @@ void control_menu::respuestaNombre(const std::string& texto) {
   tk::Game& g = game();
   Globals& G = globals(g);
   if (texto.empty()) {
-    mensaje("Ingresa un nombre valido, vuelve intentarlo al dar presionar el boton play");
+    mensaje("Ingresa un nombre válido, vuelve a intentarlo al presionar el botón play");
     return;
   }
   if (contarCaracteres(texto) > kMaxNombre) {
     mensaje(
-        "Nombre invalido, superaste los 15 caracteres, vuelve intentarlo al dar presionar el "
-        "boton play");
+        "Nombre inválido, superaste los 15 caracteres, vuelve a intentarlo al presionar el botón "
+        "play");
     return;
   }
   G.usuario = texto;
@@ -86,11 +86,11 @@ void control_menu::aplicarCodigo(const std::string& texto) {
   if (texto == "ONU BEL") {
     if (G.codigo1 != 0) return mensaje(kYaActivado);
     escribir("codigo1", G.codigo1, 1);
-    mensaje("CÓDIGO ACTIVADO. Se ha habilidado un nuevo poder.");
+    mensaje("CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder.");
   } else if (texto == "SOL TIMO") {
     if (G.codigo2 != 0) return mensaje(kYaActivado);
     escribir("codigo2", G.codigo2, 1);
-    mensaje("CÓDIGO ACTIVADO. Se ha habilidado un nuevo modo de juego.");
+    mensaje("CÓDIGO ACTIVADO. Se ha habilitado un nuevo modo de juego.");
     crearPlayZorvo(g);
   } else if (texto == "TUCANOVERDES") {
     if (G.codigofondomenu != 1) {
@@ -127,7 +127,7 @@ void control_menu::aplicarCodigo(const std::string& texto) {
   } else if (texto == "KOBALT NUEZ") {
     if (G.codigo3 != 0) return mensaje(kYaActivado);
     escribir("codigo3", G.codigo3, 1);
-    mensaje("CÓDIGO ACTIVADO. Se ha habilidado un nuevo poder super especial.");
+    mensaje("CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder superespecial.");
   }
 }
 

@@ -18,7 +18,7 @@ void play::act() {
   tk::Game& g = game();
   const std::string& nombre = globals(g).nombreusuario;
   if (nombre.empty())
-    pedirNombre(g, kPreguntaNombrePlay, nombre);
+    pedirNombre(g, kPreguntaNombre, nombre);
   else if (contarCaracteres(nombre) <= kMaxNombre)
     g.goTo("rm_juego");
   // A longer saved name was never accepted by the dialog: the tap only sounds.

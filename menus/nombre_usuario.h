@@ -7,10 +7,8 @@
 namespace tronkel {
 
 inline constexpr int kMaxNombre = 15;  // characters, not bytes
-// The menu's and the user button's prompt, and the play button's with the accent.
+// The prompt of the menu, the user button and the play button.
 inline constexpr const char* kPreguntaNombre =
-    "Ingresa un nombre de usuario de maximo 15 caracteres:";
-inline constexpr const char* kPreguntaNombrePlay =
     "Ingresa un nombre de usuario de máximo 15 caracteres:";
 
 // Characters of a UTF-8 text ("Ñandú" has 5).

@@ -776,7 +776,7 @@ TEST_F(MainModeTest, EveryEntryShowsTheInstructionsAndCountsARun) {
   EXPECT_EQ(G().juegos, 1);
   frames(40);
   EXPECT_GT(count<bala_instrucciones>(), 0);
-  EXPECT_TRUE(drewText("Deplazate para \n moverte y \n disparar"));
+  EXPECT_TRUE(drewText("Desplázate para\nmoverte y\ndisparar"));
   const auto* demo = game().first<personaje_instrucciones>();
   double dx = demo->x, dy = demo->y;
   down(1000, 900);

@@ -53,7 +53,7 @@ class DialogOverlayTest : public GameTest {
 };
 
 TEST_F(DialogOverlayTest, ANameWithAccentsIsTypedEditedAndConfirmed) {
-  EXPECT_TRUE(drew("Ingresa un nombre de usuario de maximo 15 caracteres:"));
+  EXPECT_TRUE(drew("Ingresa un nombre de usuario de máximo 15 caracteres:"));
   EXPECT_EQ(overlay->typed().rfind("Peruano ", 0), 0u);
   clearField();
   overlay->text("Ñandú");
@@ -116,7 +116,7 @@ TEST_F(DialogOverlayTest, MessagesShowInTurnAndCloseOnATap) {
   ASSERT_TRUE(overlay->shown());
   EXPECT_FALSE(overlay->wantsText());
   ASSERT_EQ(overlay->messages().size(), 1u);
-  EXPECT_EQ(overlay->messages()[0], "CÓDIGO ACTIVADO. Se ha habilidado un nuevo modo de juego.");
+  EXPECT_EQ(overlay->messages()[0], "CÓDIGO ACTIVADO. Se ha habilitado un nuevo modo de juego.");
   // A long message is broken into lines that fit the box.
   auto lines = drawnTexts();
   std::string joined;

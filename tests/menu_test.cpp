@@ -90,7 +90,7 @@ TEST_F(MenuTest, FirstStartAsksAtOnceWithARandomDefaultThatCanBeKept) {
   enterMenu();
   auto& d = session->dialogs();
   ASSERT_TRUE(d.open());
-  EXPECT_EQ(d.lastPrompt(), "Ingresa un nombre de usuario de maximo 15 caracteres:");
+  EXPECT_EQ(d.lastPrompt(), "Ingresa un nombre de usuario de máximo 15 caracteres:");
   const std::string& def = d.lastDefault();
   ASSERT_EQ(def.rfind("Peruano ", 0), 0u) << def;
   std::string number = def.substr(8);
@@ -117,15 +117,15 @@ TEST_F(MenuTest, NamesAreCountedInCharacters) {
   enterName(fifteen + "ú");
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0],
-            "Nombre invalido, superaste los 15 caracteres, vuelve intentarlo al dar presionar el "
-            "boton play");
+            "Nombre inválido, superaste los 15 caracteres, vuelve a intentarlo al presionar el "
+            "botón play");
   EXPECT_EQ(G().nombreusuario, fifteen);
   EXPECT_EQ(savedText("usuario"), fifteen);
 
   enterName("");
   ASSERT_EQ(messages().size(), 2u);
   EXPECT_EQ(messages()[1],
-            "Ingresa un nombre valido, vuelve intentarlo al dar presionar el boton play");
+            "Ingresa un nombre válido, vuelve a intentarlo al presionar el botón play");
   EXPECT_EQ(G().nombreusuario, fifteen);
 }
 
@@ -174,7 +174,7 @@ TEST_F(MenuTest, OnlyTheLatestDialogsReplyIsHandled) {
   int second = G().msg;
   ASSERT_NE(first, second);
   EXPECT_EQ(session->dialogs().lastPrompt(),
-            "Ingresa un nombre de usuario de maximo 15 caracteres:");
+            "Ingresa un nombre de usuario de máximo 15 caracteres:");
   game().post(tk::AsyncEvent::dialog(first, 1, "Viejo"));
   frames(1);
   EXPECT_EQ(G().nombreusuario, "");
@@ -204,9 +204,9 @@ struct CodeCase {
 
 const CodeCase kCodes[] = {
     {"ONU BEL", "codigo1", &Globals::codigo1, 1,
-     "CÓDIGO ACTIVADO. Se ha habilidado un nuevo poder.", 1, "Ya has activado este código."},
+     "CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder.", 1, "Ya has activado este código."},
     {"SOL TIMO", "codigo2", &Globals::codigo2, 1,
-     "CÓDIGO ACTIVADO. Se ha habilidado un nuevo modo de juego.", 1,
+     "CÓDIGO ACTIVADO. Se ha habilitado un nuevo modo de juego.", 1,
      "Ya has activado este código."},
     {"TUCANOVERDES", "codigofondomenu", &Globals::codigofondomenu, 1,
      "CÓDIGO ACTIVADO. Se ha cambiado el fondo del menú, para desactivar el código vuelve a "
@@ -221,7 +221,7 @@ const CodeCase kCodes[] = {
      "para desactivar el código vuelve a introducirlo.",
      0, "CÓDIGO DESACTIVADO."},
     {"KOBALT NUEZ", "codigo3", &Globals::codigo3, 1,
-     "CÓDIGO ACTIVADO. Se ha habilidado un nuevo poder super especial.", 1,
+     "CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder superespecial.", 1,
      "Ya has activado este código."},
 };
 
