@@ -14,7 +14,8 @@ class Audio {
   virtual bool isPlaying(SoundId s) const = 0;  // playing and not paused
   // Paused by pause() or pauseAll() and not yet resumed or stopped.
   virtual bool isPaused(SoundId s) const = 0;
-  // Pauses every playing sound and remembers which; resumeAll resumes exactly those.
+  // Pauses every playing sound; resumeAll resumes every paused sound, those paused one by one
+  // before included.
   virtual void pauseAll() = 0;
   virtual void resumeAll() = 0;
   virtual void stopAll() = 0;

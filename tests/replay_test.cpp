@@ -6,6 +6,7 @@
 #include "core/sound.h"
 #include "leaderboard/highscore.h"
 #include "leaderboard/servidor.h"
+#include "menus/pausa.h"
 #include "platform/audio.h"
 #include "tests/support/game_fixture.h"
 
@@ -250,6 +251,32 @@ TEST_F(ReplayTest, PlayAgainAndCloseLeadOnWithTheirSounds) {
     EXPECT_EQ(game().roomName(), c.room) << what;
     EXPECT_EQ(clicks(), c.clicks) << what;
     EXPECT_EQ(songPauses(), c.pauses) << what;
+  }
+}
+
+TEST_F(ReplayTest, ResumingARunBringsBackTheSongThatPlayAgainPaused) {
+  for (bool withBack : {false, true}) {
+    SCOPED_TRACE(withBack ? "Back" : "the resume button");
+    arrive({});
+    tk::SoundId song = game().assets().sound(songName(G().cancionfondo));
+    ASSERT_TRUE(session->audio().isPlaying(song));  // the menu's song plays on here
+    ASSERT_TRUE(tapOn("replay"));
+    ASSERT_TRUE(runUntilRoom("rm_juego"));
+    EXPECT_TRUE(session->audio().isPaused(song));
+    down(300, 540);  // the run starts, still without its song
+    frames(1);
+    up();
+    frames(1);
+    EXPECT_TRUE(session->audio().isPaused(song));
+    ASSERT_TRUE(tapOn("control_pausa"));
+    if (withBack) {
+      game().input().keyRelease(tk::kKeyBack);
+      frames(1);
+    } else {
+      ASSERT_TRUE(tapOn("reanudad_juego"));
+    }
+    EXPECT_FALSE(game().exists<sys_pausa>());
+    EXPECT_TRUE(session->audio().isPlaying(song));
   }
 }
 

@@ -193,4 +193,40 @@ TEST_F(SdlCanvasTest, AMissingFontFileIsOneClearError) {
   EXPECT_GT(missing.width(font, "abc"), 0);  // still measures, by guess
 }
 
+TEST_F(SdlCanvasTest, AClipBoxCutsDrawingUntilItIsCleared) {
+  tk::sdl::ShotRenderer shot(assets, fonts);
+  ASSERT_TRUE(shot.ok());
+  tk::Canvas& c = shot.canvas();
+  c.beginFrame(100, 0);
+  c.setClip({300, 100, 500, 300});  // room units: screen 200..400 x 100..300
+  c.setColor({255, 0, 0});
+  c.drawRect(200, 50, 700, 400);
+  c.clearClip();
+  c.setColor({0, 0, 255});
+  c.drawRect(1100, 50, 1200, 150);  // after the clip: whole
+  c.endFrame();
+  std::string path = (dir.path() / "clip.png").string(), error;
+  ASSERT_TRUE(shot.savePng(path, error)) << error;
+  Picture pic = load(path);
+  ASSERT_TRUE(pic.s);
+  struct Case {
+    int x, y;
+    tk::Color want;
+    const char* what;
+  } cases[] = {
+      {210, 110, {255, 0, 0}, "inside the box"},
+      {390, 290, {255, 0, 0}, "the box's far corner"},
+      {150, 200, {0, 0, 0}, "left of the box"},
+      {450, 200, {0, 0, 0}, "right of the box"},
+      {300, 70, {0, 0, 0}, "above the box"},
+      {300, 350, {0, 0, 0}, "below the box"},
+      {1010, 60, {0, 0, 255}, "drawn after the box was cleared"},
+  };
+  for (const Case& k : cases) {
+    tk::Color got = pic.at(k.x, k.y);
+    EXPECT_TRUE(near(got, k.want))
+        << k.what << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+  }
+}
+
 }  // namespace

@@ -34,25 +34,15 @@ bool NullAudio::isPaused(SoundId s) const {
 }
 void NullAudio::pauseAll() {
   calls_.push_back({"pause_all", kNoSound, false});
-  pausedByAll_.clear();
-  for (auto& [s, st] : sounds_)
-    if (st == State::Playing) {
-      st = State::Paused;
-      pausedByAll_.push_back(s);
-    }
+  for (auto& [s, st] : sounds_) st = State::Paused;
 }
 void NullAudio::resumeAll() {
   calls_.push_back({"resume_all", kNoSound, false});
-  for (SoundId s : pausedByAll_) {
-    auto it = sounds_.find(s);
-    if (it != sounds_.end()) it->second = State::Playing;
-  }
-  pausedByAll_.clear();
+  for (auto& [s, st] : sounds_) st = State::Playing;
 }
 void NullAudio::stopAll() {
   calls_.push_back({"stop_all", kNoSound, false});
   sounds_.clear();
-  pausedByAll_.clear();
 }
 int NullAudio::playCount(SoundId s) const {
   return int(std::count_if(calls_.begin(), calls_.end(),

@@ -42,7 +42,6 @@ class NullAudio : public Audio {
  private:
   enum class State { Playing, Paused };
   std::map<SoundId, State> sounds_;  // looping sounds stay until stopped; a one-shot too
-  std::vector<SoundId> pausedByAll_;
   std::vector<Call> calls_;
 };
 

@@ -52,7 +52,6 @@ struct MixerAudio::Impl {
   std::vector<Mix_Chunk*> chunks;  // by SoundId, made on first play
   std::vector<bool> tried;         // a sound that failed to load is not retried
   std::unordered_map<tk::SoundId, std::vector<int>> channels;
-  std::vector<int> pausedByAll;
 
   ~Impl() {
     if (mixerOpen) {
@@ -144,25 +143,14 @@ bool MixerAudio::isPaused(tk::SoundId s) const {
   return false;
 }
 
-void MixerAudio::pauseAll() {
-  impl_->pausedByAll.clear();
-  for (int ch = 0, n = Mix_AllocateChannels(-1); ch < n; ++ch)
-    if (Mix_Playing(ch) && !Mix_Paused(ch)) {
-      Mix_Pause(ch);
-      impl_->pausedByAll.push_back(ch);
-    }
-}
+void MixerAudio::pauseAll() { Mix_Pause(-1); }
 
-void MixerAudio::resumeAll() {
-  for (int ch : impl_->pausedByAll)
-    if (Mix_Playing(ch) && Mix_Paused(ch)) Mix_Resume(ch);
-  impl_->pausedByAll.clear();
-}
+// Every paused channel, whoever paused it.
+void MixerAudio::resumeAll() { Mix_Resume(-1); }
 
 void MixerAudio::stopAll() {
   Mix_HaltChannel(-1);
   impl_->channels.clear();
-  impl_->pausedByAll.clear();
 }
 
 }  // namespace tk::sdl

@@ -1,0 +1,35 @@
+// The sound backend on SDL2_mixer (the dummy driver in tests): pausing and resuming.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/sdl/mixer_audio.h"
+
+namespace {
+
+std::vector<int16_t> tone() { return std::vector<int16_t>(tk::kSampleRate, 1000); }
+
+TEST(MixerAudioTest, ResumeAllBringsBackEveryPausedSoundThosePausedOneByOneToo) {
+  tk::Assets assets;
+  tk::SoundId song = assets.addSound({"cancion_prueba", true, tone});
+  tk::SoundId loop = assets.addSound({"bucle_prueba", false, tone});
+  std::string error;
+  auto audio = tk::sdl::MixerAudio::open(assets, error);
+  if (!audio) GTEST_SKIP() << "no sound device: " << error;
+  audio->play(song, true);
+  audio->play(loop, true);
+  audio->pause(song);  // as play again leaves the song before a run
+  EXPECT_TRUE(audio->isPaused(song));
+  audio->pauseAll();
+  EXPECT_TRUE(audio->isPaused(loop));
+  audio->resumeAll();
+  EXPECT_TRUE(audio->isPlaying(song));
+  EXPECT_TRUE(audio->isPlaying(loop));
+  audio->stopAll();
+  EXPECT_FALSE(audio->isPlaying(song) || audio->isPaused(song));
+}
+
+}  // namespace
