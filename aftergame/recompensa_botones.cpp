@@ -49,7 +49,8 @@ void continuar_a_mejoras::act() { game().goTo("rm_replay"); }
 
 void continuar_a_mejoras::onDraw() {
   drawSelf();
-  drawCaption(game(), x - 35 * xscale, y - 4 * yscale, "ftn_online_score1", "Continuar");
+  // Centred between the picture's left end and the arrow's disc.
+  drawCaption(game(), x - 76 * xscale, y - 4 * yscale, "ftn_online_score1", "Continuar");
 }
 
 }  // namespace tronkel

@@ -2,6 +2,7 @@
 
 #include "aftergame/recompensa_cajas.h"
 #include "aftergame/recompensa_control.h"
+#include "core/globals.h"
 #include "menus/etiquetas.h"
 #include "platform/canvas.h"
 
@@ -41,7 +42,9 @@ void fondo_recompensa::onDraw() {
   c.setFont(game().assets().font("ftn_puntaje"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawTextOutlined(960, 110, "¡Elige dos cajas!", tk::Color{90, 30, 0}, 4);
+  // Only while there is something to choose: two boxes open, the continue button takes over.
+  if (globals(game()).CajasAbiertas < 2)
+    c.drawTextOutlined(960, 110, "¡Elige dos cajas!", tk::Color{90, 30, 0}, 4);
 }
 
 void registerRewardRoom(tk::Game& g) { g.addRoom({"rm_recompensa", placeReward}); }

@@ -62,7 +62,8 @@ bool BotonReplay::promptAbierto() const { return game().exists<mensaje_calificar
 
 void BotonReplay::onDraw() {
   drawSelf();
-  drawCaption(game(), x, y + 102 * yscale, "ftn_tam_minimo", caption_);
+  // Under the button, on a plate: the city's lit windows are behind it.
+  drawCaptionOnPlate(game(), x, y + 96 * yscale, "ftn_tam_minimo", caption_);
 }
 
 void BotonReplay::volverAJugar(const char* room) {

@@ -51,7 +51,7 @@ class replay : public BotonReplay {
   TK_KIND(replay, BotonReplay)
 
  public:
-  replay() : BotonReplay("spr_replay", "JUGAR DE NUEVO") {}
+  replay() : BotonReplay("spr_replay", "JUGAR\nDE NUEVO") {}  // as narrow as the button
 
  protected:
   void act() override;

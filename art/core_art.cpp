@@ -156,6 +156,15 @@ void paintPlaceholderBackground(tk::Image& img) {
   glow(img, circle(W / 2, H / 2, 200), rgba(255, 255, 255, 14), 600);
 }
 
+// A dark glassy plate under a caption, so that it reads over any picture; it is stretched to the
+// words, so its ends stay round at the sizes captions have.
+void paintPlate(tk::Image& img) {
+  const double W = img.w, H = img.h;
+  Shape plate = roundRect(2, 2, W - 2, H - 2, 22);
+  fill(img, plate, vertical(2, rgba(34, 32, 64, 240), H - 2, rgba(14, 12, 34, 245)));
+  fill(img, inner(plate, 2), rgba(255, 255, 255, 70));
+}
+
 }  // namespace
 
 void registerCoreArt(tk::Assets& a) {
@@ -176,6 +185,7 @@ void registerCoreArt(tk::Assets& a) {
                {},
                [](tk::Image& i, int) { paintStartBackground(i); }});
   a.addSprite({"spr_boton", 520, 110, 260, 55, 1, {}, [](tk::Image& i, int) { paintButton(i); }});
+  a.addSprite(centred("spr_placa_leyenda", 200, 80, 1, [](tk::Image& i, int) { paintPlate(i); }));
   a.addSprite({"spr_fondo_placeholder",
                tk::kDisplayWidth,
                tk::kDisplayHeight,

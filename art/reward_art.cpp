@@ -112,8 +112,9 @@ void paintHall(tk::Image& img) {
          withAlpha(bits[i % 6], 0.55 + 0.4 * hash01(i, 75)));
   }
   // Treasure in the lower corners, and sparkles over it.
-  heap(img, 170, H + 40, 520, 81);
-  heap(img, W - 170, H + 40, 520, 91);
+  // Low enough that the continue button above the right one stands clear of it.
+  heap(img, 150, H + 70, 500, 81);
+  heap(img, W - 150, H + 70, 500, 91);
   for (uint32_t i = 0; i < 26; ++i) {
     double x = hash01(i, 101) * W, y = 230 + hash01(i, 102) * (H - 260);
     fill(img, twinkle(x, y, 8 + 12 * hash01(i, 103)), rgba(255, 250, 220, 200));
@@ -285,8 +286,11 @@ void registerRewardArt(tk::Assets& a) {
   a.addSprite(
       centred("spr_moneda_recompensa", 48, 48, 1, [](tk::Image& i, int) { coin(i, 24, 23, 20); }));
   a.addSprite(centred("spr_caja_azar", 420, 200, 1, [](tk::Image& i, int) { paintRandomBox(i); }));
-  a.addSprite(
-      centred("spr_continuar_a_mejoras", 300, 130, 1, [](tk::Image& i, int) { paintContinue(i); }));
+  // Its point stands 160 from the right edge of the screen: the picture reaches further left
+  // than right of it, so that it keeps clear of the edge.
+  a.addSprite({"spr_continuar_a_mejoras", 320, 120, 200, 60, 1, {}, [](tk::Image& i, int) {
+                 paintContinue(i);
+               }});
 }
 
 }  // namespace tronkel::art

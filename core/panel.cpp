@@ -21,4 +21,16 @@ void drawCaption(tk::Game& g, double x, double y, const char* font, const std::s
   c.drawTextOutlined(x, y, text, tk::kBlack, 3);
 }
 
+void drawCaptionOnPlate(tk::Game& g, double x, double y, const char* font,
+                        const std::string& text) {
+  constexpr double kMargenX = 16, kMargenY = 6;  // around the words
+  tk::Canvas& c = g.canvas();
+  c.setFont(g.assets().font(font));
+  const double w = c.textWidth(text) + 2 * kMargenX, h = c.textHeight(text) + 2 * kMargenY;
+  const tk::SpriteId placa = g.assets().sprite("spr_placa_leyenda");
+  const tk::SpriteDef& d = g.assets().spriteDef(placa);
+  c.drawSprite(placa, 0, x, y + h / 2, w / d.w, h / d.h);
+  drawCaption(g, x, y + h / 2, font, text);
+}
+
 }  // namespace tronkel

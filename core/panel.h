@@ -13,4 +13,8 @@ void drawDimming(tk::Game& g);
 // the point.
 void drawCaption(tk::Game& g, double x, double y, const char* font, const std::string& text);
 
+// The same words on a dark rounded plate that fits them, for captions over a busy picture; the
+// plate's top edge is at y and the words are centred on it.
+void drawCaptionOnPlate(tk::Game& g, double x, double y, const char* font, const std::string& text);
+
 }  // namespace tronkel

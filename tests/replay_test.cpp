@@ -1,5 +1,6 @@
 // The after-game screen: the submission and the advert on arrival, the rate prompt and its
 // answers, play again and close, driven through the real runtime from start-up on.
+#include <cmath>
 #include <filesystem>
 
 #include "aftergame/replay.h"
@@ -78,6 +79,31 @@ TEST_F(ReplayTest, TheScreenHoldsItsButtonsTheSubmitterAndTheSeasonTable) {
     EXPECT_NE(game().firstByName(kind), nullptr) << kind;
   frames(1);
   EXPECT_FALSE(session->canvas().spritesNamed("spr_fondo_replay").empty());
+}
+
+TEST_F(ReplayTest, TheButtonsWordsAreNoWiderThanTheButtonsAndStandOnPlates) {
+  arrive({});
+  frames(1);
+  auto& c = session->canvas();
+  for (const char* kind : {"replay", "cerrar"}) {
+    SCOPED_TRACE(kind);
+    const tk::Entity* button = game().firstByName(kind);
+    ASSERT_NE(button, nullptr);
+    const tk::Box b = button->box();
+    const tk::DrawOp* words = nullptr;
+    for (const auto* op : c.texts())
+      if (op->x == button->x && op->y > b.bottom) words = op;
+    ASSERT_NE(words, nullptr);
+    c.setFont(words->font);
+    for (const std::string& line : tk::splitLines(words->text))
+      EXPECT_LE(c.textWidth(line), b.right - b.left) << line;
+    // A plate right under the words, wider than they are.
+    bool plate = false;
+    for (const auto* p : c.spritesNamed("spr_placa_leyenda"))
+      plate = plate || (p->x == button->x && std::abs(p->y - words->y) < 1 &&
+                        p->xscale * 200 > c.textWidth(tk::splitLines(words->text)[0]));
+    EXPECT_TRUE(plate);
+  }
 }
 
 TEST_F(ReplayTest, ThePromptComesOnlyOnTheSecondRunWhenNotYetRated) {

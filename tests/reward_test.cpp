@@ -366,6 +366,28 @@ TEST_F(RewardRoomTest, ContinueAppearsAfterTwoBoxesAndLeadsOnWithItsSound) {
   EXPECT_EQ(plays("snd_aceptar"), 1);
 }
 
+TEST_F(RewardRoomTest, TheCallToChooseGoesOnceTwoBoxesAreOpenAndContinueStandsClear) {
+  enter(8);
+  finishDeal();
+  frames(1);
+  EXPECT_NE(session->canvas().findText("¡Elige dos cajas!"), nullptr);
+  tapBox(0);
+  frames(1);
+  EXPECT_NE(session->canvas().findText("¡Elige dos cajas!"), nullptr);
+  tapBox(9);
+  frames(1);
+  EXPECT_EQ(session->canvas().findText("¡Elige dos cajas!"), nullptr);
+  // The continue button keeps off the screen's edges, and its word stays on it.
+  const tk::Box b = game().first<continuar_a_mejoras>()->box();
+  EXPECT_LE(b.right, 1920 - 30);
+  EXPECT_LE(b.bottom, 1080 - 60);
+  const tk::DrawOp* word = session->canvas().findText("Continuar");
+  ASSERT_NE(word, nullptr);
+  const double w = session->canvas().textWidth("Continuar");
+  EXPECT_GE(word->x - w / 2, b.left + 20);
+  EXPECT_LE(word->x + w / 2, b.right - 80);  // left of the arrow's disc
+}
+
 TEST_F(RewardRoomTest, WithoutAReadyVideoThereIsNoRandomBox) {
   enter(9);
   finishDeal();
