@@ -174,6 +174,8 @@ void registerCoreArt(tk::Assets& a) {
   a.addFont({"ftn_tam_muy_peque", "DejaVuSans-Bold.ttf", 24});
   a.addFont({"ftn_online_score", "DejaVuSans-Bold.ttf", 40});
   a.addFont({"ftn_online_score1", "DejaVuSans.ttf", 34});
+  // The captions of the smaller play buttons: bold like JUGAR's, at the size their width holds.
+  a.addFont({"ftn_boton_modo", "DejaVuSans-Bold.ttf", 30});
 
   a.addSprite({"spr_titulo", 1200, 500, 600, 250, 1, {}, [](tk::Image& i, int) { paintTitle(i); }});
   a.addSprite({"spr_fondo_inicio",

@@ -312,6 +312,16 @@ void paintLabel(tk::Image& img, int frame) {
   fill(img, roundRect(124, 52, W - 24, 55, 1.5), withAlpha(rim, 0.5));
 }
 
+// The hidden mode's ribbon over a label's icon: purple with notched ends and a light edge.
+void paintRibbon(tk::Image& img) {
+  const double W = img.w, H = img.h;
+  Shape band =
+      polygon({{2, 4}, {W - 2, 4}, {W - 14, H / 2}, {W - 2, H - 4}, {2, H - 4}, {14, H / 2}});
+  glow(img, offset(band, 0, 3), rgba(0, 0, 0, 90), 3);
+  fill(img, band, vertical(4, rgba(150, 90, 230), H - 4, rgba(80, 30, 150)));
+  fill(img, inner(band, 2), rgba(255, 230, 140, 220));
+}
+
 // --- the speed panel ----------------------------------------------------------------------------
 
 // A yellow arrow that points down and to the left, at the button it stands beside.
@@ -579,6 +589,7 @@ void registerMenuArt(tk::Assets& a) {
   a.addSprite(centred("spr_user", 140, 140, 1, [](tk::Image& i, int) { paintUser(i); }));
   a.addSprite(centred("spr_configuracion", 150, 150, 1, [](tk::Image& i, int) { paintGear(i); }));
   a.addSprite(centred("spr_etiqueta", 480, 130, 6, paintLabel));
+  a.addSprite(centred("spr_cinta_modo", 150, 40, 1, [](tk::Image& i, int) { paintRibbon(i); }));
   // The speed panel: it covers its three buttons, so a touch on them keeps it open.
   a.addSprite(centred("spr_tutorial", 120, 120, 1, [](tk::Image& i, int) { paintHint(i); }));
   a.addSprite(centred("spr_fondo_control_veloc", 820, 580, 1,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "core/panel.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
 
@@ -25,6 +26,12 @@ void EtiquetaMenu::onDraw() {
   c.setFont(a.font("ftn_online_score"));
   c.setHAlign(tk::HAlign::Right);
   c.drawText(x + 160, y + 10, std::to_string(valor()));
+  if (const char* m = modo()) {
+    // Like a medal's ribbon across the foot of the icon, so the hidden mode's pair of labels
+    // does not read as a second copy of the main one.
+    c.drawSprite(a.sprite("spr_cinta_modo"), 0, x - 180, y + 38);
+    drawCaption(game(), x - 180, y + 36, "ftn_tam_muy_peque", m);
+  }
 }
 
 int64_t mejor_puntaje::valor() const { return globals(game()).puntajeMaximo; }

@@ -17,6 +17,8 @@ class EtiquetaMenu : public tk::Entity {
   virtual const char* titulo() const = 0;
   virtual int64_t valor() const = 0;
   virtual int placa() const = 0;  // frame of spr_etiqueta
+  // The mode the numbers belong to, on a ribbon over the icon; none for the main mode.
+  virtual const char* modo() const { return nullptr; }
 };
 
 class mejor_puntaje : public EtiquetaMenu {
@@ -46,6 +48,7 @@ class mejor_puntaje_oculto : public EtiquetaMenu {
   const char* titulo() const override { return "Mejor puntaje personal"; }
   int64_t valor() const override;
   int placa() const override { return 3; }
+  const char* modo() const override { return "OCULTO"; }
 };
 
 class mejor_puntaje_temporada_oculto : public EtiquetaMenu {
@@ -53,6 +56,7 @@ class mejor_puntaje_temporada_oculto : public EtiquetaMenu {
   const char* titulo() const override { return "Puntaje de temporada"; }
   int64_t valor() const override;
   int placa() const override { return 4; }
+  const char* modo() const override { return "OCULTO"; }
 };
 
 }  // namespace tronkel

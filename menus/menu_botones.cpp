@@ -30,7 +30,8 @@ void BotonMenu::onDraw() {
   tk::Canvas& c = game().canvas();
   const tk::SpriteDef& d = game().assets().spriteDef(sprite);
   c.setColor(tk::kWhite);
-  c.setFont(game().assets().font(d.w >= 300 ? "ftn_online_score" : "ftn_tam_minimo"));
+  // The same bold face and outline on every play button, as large as the button holds.
+  c.setFont(game().assets().font(d.w >= 300 ? "ftn_online_score" : "ftn_boton_modo"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   // Right of the play sign, which takes the left 106 units of the picture.

@@ -52,12 +52,12 @@ TEST(Art, SpineSpritesHaveTheirOrigins) {
   EXPECT_EQ(bg.h, tk::kDisplayHeight);
 }
 
-TEST(Art, TheSixFontsExistAndOpen) {
+TEST(Art, TheFontsExistAndOpen) {
   tk::Assets a = built();
   for (const char* name : {"ftn_puntaje", "ftn_tam_minimo", "ftn_tam_normal", "ftn_tam_muy_peque",
-                           "ftn_online_score", "ftn_online_score1"})
+                           "ftn_online_score", "ftn_online_score1", "ftn_boton_modo"})
     EXPECT_NO_THROW(a.font(name)) << name;
-  EXPECT_EQ(a.fontCount(), 6);
+  EXPECT_EQ(a.fontCount(), 7);
   tk::sdl::Fonts fonts(a);
   std::string error;
   EXPECT_TRUE(fonts.load(error)) << error;

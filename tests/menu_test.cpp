@@ -2,6 +2,7 @@
 // block them, the speed panel, the sound switch, sharing, the information screen and the
 // 1000-coin offer, all driven through the real runtime.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "menus/boton_mill_puntos.h"
@@ -385,6 +386,34 @@ TEST_F(MenuTest, TheHiddenModesEntriesComeWithItsUnlock) {
   }
   EXPECT_NE(session->canvas().findText("70"), nullptr);
   EXPECT_NE(session->canvas().findText("30"), nullptr);
+  // The hidden pair carries the mode's name on a ribbon over each icon; the main labels do not.
+  auto& c = session->canvas();
+  auto ribbons = c.spritesNamed("spr_cinta_modo");
+  ASSERT_EQ(ribbons.size(), 2u);
+  for (const char* kind : {"mejor_puntaje_oculto", "mejor_puntaje_temporada_oculto"}) {
+    const tk::Entity* label = game().firstByName(kind);
+    bool ribbon = false, name = false;
+    for (const auto* r : ribbons) ribbon = ribbon || (r->x < label->x && r->y == label->y + 38);
+    for (const auto* t : c.texts())
+      name = name || (t->text == "OCULTO" && t->x < label->x && std::abs(t->y - label->y) < 65);
+    EXPECT_TRUE(ribbon) << kind;
+    EXPECT_TRUE(name) << kind;
+  }
+  // The mode buttons' words are bold like JUGAR's, with the same outline, and fit right of the
+  // play sign.
+  const tk::DrawOp* jugar = c.findText("JUGAR");
+  const tk::DrawOp* oculto = nullptr;
+  for (const auto* t : c.texts())
+    if (t->text == "OCULTO" && t->y > 800) oculto = t;
+  ASSERT_TRUE(jugar && oculto);
+  EXPECT_EQ(oculto->kind, jugar->kind);
+  const tk::FontDef& big = game().assets().fontDef(jugar->font);
+  const tk::FontDef& small = game().assets().fontDef(oculto->font);
+  EXPECT_EQ(small.file, big.file);
+  const tk::Box button = game().firstByName("boton_play_oculto")->box();
+  c.setFont(oculto->font);
+  EXPECT_LE(oculto->x + c.textWidth("OCULTO") / 2, button.right - 8);
+  EXPECT_GE(oculto->x - c.textWidth("OCULTO") / 2, button.left + 100);
   ASSERT_TRUE(tapOn("boton_play_oculto"));
   frames(1);
   EXPECT_EQ(game().roomName(), "rm_JuegoOculto");
