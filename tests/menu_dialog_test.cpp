@@ -81,6 +81,55 @@ TEST_F(DialogOverlayTest, ANameWithAccentsIsTypedEditedAndConfirmed) {
   EXPECT_EQ(savedText("usuario"), "ñandú");
 }
 
+TEST_F(DialogOverlayTest, TheSuggestedNameOpensSelectedSoTypingReplacesIt) {
+  const std::string suggested = overlay->typed();
+  ASSERT_EQ(suggested.rfind("Peruano ", 0), 0u);
+  EXPECT_TRUE(overlay->selected());
+  // Drawn highlighted, without the caret: the typed text in white on the selection.
+  {
+    tk::RecordingCanvas c(game().assets(), session->fonts());
+    c.beginFrame(0, 0);
+    overlay->draw(c);
+    const tk::DrawOp* name = c.findText(suggested);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->color, tk::kWhite);
+  }
+  overlay->text("L");
+  EXPECT_FALSE(overlay->selected());
+  overlay->text("ía");
+  EXPECT_EQ(overlay->typed(), "Lía");
+  overlay->key(tk::OverlayKey::Enter);
+  frames(1);
+  EXPECT_EQ(G().nombreusuario, "Lía");
+
+  // The user button offers the name in use, selected too; each key leaves the selection its way.
+  struct Case {
+    tk::OverlayKey key;
+    std::string text;
+    size_t caret;
+  } cases[] = {{tk::OverlayKey::Backspace, "", 0},
+               {tk::OverlayKey::Delete, "", 0},
+               {tk::OverlayKey::Left, "Lía", 0},
+               {tk::OverlayKey::Home, "Lía", 0},
+               {tk::OverlayKey::Right, "Lía", std::string("Lía").size()},
+               {tk::OverlayKey::End, "Lía", std::string("Lía").size()}};
+  for (const Case& k : cases) {
+    ASSERT_TRUE(tapOn("boton_user"));
+    ASSERT_TRUE(overlay->selected());
+    overlay->key(k.key);
+    EXPECT_FALSE(overlay->selected());
+    EXPECT_EQ(overlay->typed(), k.text);
+    EXPECT_EQ(overlay->caret(), k.caret);
+    overlay->key(tk::OverlayKey::Escape);
+    frames(1);
+  }
+  // Enter on the selection keeps the text as it is.
+  ASSERT_TRUE(tapOn("boton_user"));
+  overlay->key(tk::OverlayKey::Enter);
+  frames(1);
+  EXPECT_EQ(G().nombreusuario, "Lía");
+}
+
 TEST_F(DialogOverlayTest, EscapeAndTheCancelButtonChangeNothing) {
   overlay->key(tk::OverlayKey::Escape);
   EXPECT_FALSE(overlay->shown());
@@ -92,6 +141,7 @@ TEST_F(DialogOverlayTest, EscapeAndTheCancelButtonChangeNothing) {
   EXPECT_TRUE(drew("Ingresa un nombre de usuario de máximo 15 caracteres:"));
   EXPECT_TRUE(drew("Cancelar"));
   EXPECT_EQ(overlay->typed(), "");
+  EXPECT_FALSE(overlay->selected());  // nothing suggested, nothing selected
   overlay->text("Pilar");
   // The cancel button sits left of the centre under the field; a miss does nothing.
   click(40, 40);

@@ -10,6 +10,7 @@ namespace {
 constexpr double kPanelW = 1100, kPad = 50, kFieldH = 84, kButtonW = 300, kButtonH = 90;
 constexpr tk::Color kInk{20, 24, 40}, kRim{40, 70, 140}, kPaper{250, 250, 252};
 constexpr tk::Color kFieldBack{232, 236, 244}, kConfirm{40, 140, 230}, kCancel{150, 156, 170};
+constexpr tk::Color kSelection{50, 110, 210};
 
 bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
@@ -70,6 +71,7 @@ int DialogOverlay::textInput(const std::string& prompt, const std::string& defau
   p.prompt = prompt;
   p.text = defaultText;
   p.caret = p.text.size();
+  p.selected = !p.text.empty();  // as desktop dialogs open: typing replaces the suggestion
   queue_.push_back(std::move(p));
   return queue_.back().id;
 }
@@ -90,6 +92,8 @@ const std::string& DialogOverlay::typed() const {
 
 size_t DialogOverlay::caret() const { return queue_.empty() ? 0 : queue_.front().caret; }
 
+bool DialogOverlay::selected() const { return !queue_.empty() && queue_.front().selected; }
+
 void DialogOverlay::finish(bool confirmed) {
   if (queue_.empty()) return;
   Pending p = std::move(queue_.front());
@@ -109,6 +113,26 @@ void DialogOverlay::key(tk::OverlayKey k) {
     return;
   }
   blink_ = 0;  // the caret shows while it moves
+  if (p.selected) {
+    p.selected = false;
+    switch (k) {
+      case tk::OverlayKey::Backspace:
+      case tk::OverlayKey::Delete:
+        p.text.clear();
+        p.caret = 0;
+        return;
+      case tk::OverlayKey::Left:  // the selection collapses to the end the arrow points at
+      case tk::OverlayKey::Home:
+        p.caret = 0;
+        return;
+      case tk::OverlayKey::Right:
+      case tk::OverlayKey::End:
+        p.caret = p.text.size();
+        return;
+      default:
+        break;
+    }
+  }
   switch (k) {
     case tk::OverlayKey::Enter:
       finish(true);
@@ -148,6 +172,11 @@ void DialogOverlay::text(const std::string& utf8) {
   std::string clean;
   for (char ch : utf8)
     if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) clean += ch;
+  if (p.selected && !clean.empty()) {
+    p.text.clear();
+    p.caret = 0;
+  }
+  if (!clean.empty()) p.selected = false;
   int room = kMaxChars - countChars(p.text);
   while (!clean.empty() && countChars(clean) > room) clean.erase(prevChar(clean, clean.size()));
   p.text.insert(p.caret, clean);
@@ -194,7 +223,15 @@ DialogOverlay::Part DialogOverlay::partAt(double x, double y) const {
   return l.panel.contains(x, y) ? Part::Panel : Part::Outside;
 }
 
-void DialogOverlay::pointerDown(double x, double y) { pressed_ = partAt(x, y); }
+void DialogOverlay::pointerDown(double x, double y) {
+  pressed_ = partAt(x, y);
+  // A click in the field puts the caret at the end of the text, to edit rather than replace.
+  if (pressed_ == Part::Panel && queue_.front().input && last_.field.contains(x, y) &&
+      queue_.front().selected) {
+    queue_.front().selected = false;
+    queue_.front().caret = queue_.front().text.size();
+  }
+}
 
 void DialogOverlay::pointerUp(double x, double y) {
   if (queue_.empty()) return;
@@ -254,8 +291,15 @@ void DialogOverlay::draw(tk::Canvas& c) {
     while (to > p.caret && c.textWidth(p.text.substr(from, to - from)) > room)
       to = prevChar(p.text, to);
     double fy = (l.field.top + l.field.bottom) / 2;
-    c.drawText(l.field.left + 20 + vx, fy + vy, p.text.substr(from, to - from));
-    if ((blink_ / 30) % 2 == 0) {
+    const std::string shown = p.text.substr(from, to - from);
+    if (p.selected) {
+      c.setColor(kSelection);
+      c.drawRect(l.field.left + 16 + vx, fy - 28 + vy, l.field.left + 24 + c.textWidth(shown) + vx,
+                 fy + 28 + vy);
+      c.setColor(tk::kWhite);
+    }
+    c.drawText(l.field.left + 20 + vx, fy + vy, shown);
+    if (!p.selected && (blink_ / 30) % 2 == 0) {
       double cx = l.field.left + 20 + c.textWidth(p.text.substr(from, p.caret - from));
       c.drawRect(cx + vx, fy - 26 + vy, cx + 3 + vx, fy + 26 + vy);
     }

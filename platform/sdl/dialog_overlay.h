@@ -1,6 +1,7 @@
 #pragma once
 // The window's dialogs, drawn over the dimmed game: a text-input box (typed UTF-8, a caret,
-// Backspace and Delete, Enter or its button to confirm, Escape or its button to cancel) and a
+// Backspace and Delete, Enter or its button to confirm, Escape or its button to cancel; the
+// suggested text opens selected, so typing replaces it) and a
 // message box that closes on a tap. Dialogs wait in line and show one at a time; a text input's
 // answer goes back to the game as an AsyncEvent of kind Dialog with its request id.
 #include <deque>
@@ -39,9 +40,11 @@ class DialogOverlay : public tk::Dialogs, public tk::Overlay {
   void text(const std::string& utf8) override;
   void draw(tk::Canvas& c) override;
 
-  // The dialog on show: its typed text and the caret (a byte offset at a character start).
+  // The dialog on show: its typed text, the caret (a byte offset at a character start) and
+  // whether the whole text is selected.
   const std::string& typed() const;
   size_t caret() const;
+  bool selected() const;
 
  private:
   struct Pending {
@@ -50,6 +53,7 @@ class DialogOverlay : public tk::Dialogs, public tk::Overlay {
     std::string prompt;  // the prompt, or the message
     std::string text;    // what is typed
     size_t caret = 0;
+    bool selected = false;  // the whole text: the next typing, Backspace or Delete replaces it
   };
   enum class Part { None, Confirm, Cancel, Panel, Outside };
   struct Layout {
