@@ -734,11 +734,14 @@ void paintBoss(tk::Image& img) {
 
 // ---- Pickups and power effects ---------------------------------------------------------------
 
-// Every pickup is a glossy bubble in its power's colour with the power's sign inside.
+// Every pickup is a glossy bubble in its power's colour with the power's sign inside, ringed in
+// white round a dark line: one of the two stands out on any background, the pale sky or the
+// busy streets, even at the low point of the pickup's blinking.
 void bubble(tk::Image& img, Rgba rim) {
-  Shape b = circle(45, 45, 39);
-  glow(img, b, withAlpha(rim, 0.55), 6);
-  fill(img, b, radial(38, 34, 52, shade(rim, -0.35), shade(rim, -0.75)));
+  Shape b = circle(45, 45, 36);
+  fill(img, circle(45, 45, 44.5), rgba(255, 255, 255, 240));
+  fill(img, circle(45, 45, 41.5), kInk);
+  fill(img, b, radial(38, 34, 50, shade(rim, -0.35), shade(rim, -0.75)));
   fill(img, outline(b, 5), shade(rim, 0.35));
 }
 void bubbleShine(tk::Image& img) {

@@ -106,7 +106,8 @@ void punto::onDraw() {
   tk::Canvas& c = game().canvas();
   c.setColor({109, 192, 110});
   c.setAlpha(alpha);
-  c.drawText(x, y, texto());
+  // A dark rim, fading with it, so that the pale green reads on the sky, the street and blood.
+  c.drawTextOutlined(x, y, texto(), {20, 40, 20}, 3);
   c.setAlpha(1);  // the next drawer of text expects it opaque
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -49,6 +51,31 @@ TEST(MainModeArt, NoTwoCharactersShareAnOutline) {
         outline += std::abs(int(p.rgba[k]) - int(q.rgba[k])) > 128;
       EXPECT_GT(outline, 150) << "characters " << i << " and " << j;
     }
+}
+
+// Every pickup is ringed light outside and dark inside, nearly all the way round (the bomb's
+// spark may cross it), so that one of the two contrasts with whatever is behind it.
+TEST(MainModeArt, EveryPickupHasALightAndADarkRim) {
+  tk::Assets a = mainModeArt();
+  for (const char* name : {"spr_item", "spr_power_escudo", "spr_power_bomba", "spr_power_meencanta",
+                           "spr_power_escolta_miniatura"}) {
+    const tk::Image& img = a.image(a.sprite(name), 0);
+    const double c = img.w / 2.0;
+    auto at = [&](double r, double angle) {
+      int x = int(c + r * std::cos(angle)), y = int(c + r * std::sin(angle));
+      const uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+      return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    int lightRim = 0, darkRim = 0;
+    for (int k = 0; k < 36; ++k) {
+      const double angle = k * 2 * 3.14159265358979 / 36;
+      auto light = at(43, angle), dark = at(40, angle);
+      lightRim += light[3] > 200 && light[0] + light[1] + light[2] > 3 * 220;
+      darkRim += dark[3] > 200 && dark[0] + dark[1] + dark[2] < 3 * 80;
+    }
+    EXPECT_GE(lightRim, 32) << name;
+    EXPECT_GE(darkRim, 32) << name;
+  }
 }
 
 }  // namespace

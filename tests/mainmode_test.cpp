@@ -815,6 +815,24 @@ TEST_F(MainModeTest, AnExplosionPlacesItsPiecesAboveAndLeftOfItsPoint) {
   EXPECT_EQ(count<pieza_explosion>(), 0);
 }
 
+TEST_F(MainModeTest, ScorePopUpsFadeInTheirGreenWithADarkRim) {
+  startRun(300, 540);
+  up();
+  calm();
+  game().create<punto50>(800, 400, -3);
+  for (int f = 1; f <= 3; ++f) {
+    frames(1);
+    const tk::DrawOp* pop = session->canvas().findText("+50");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->kind, tk::DrawOp::TextOutlined);
+    EXPECT_EQ(pop->back, (tk::Color{20, 40, 20}));
+    EXPECT_EQ(pop->color, (tk::Color{109, 192, 110}));
+    EXPECT_NEAR(pop->alpha, 1 - 0.05 * f, 1e-9);  // the rim fades with the words
+    EXPECT_EQ(pop->font, game().assets().font("ftn_puntaje"));
+  }
+  EXPECT_DOUBLE_EQ(session->canvas().text().alpha, 1);
+}
+
 TEST_F(MainModeTest, TheBackgroundShowsTheFrameOfItsCode) {
   for (int code : {0, 1, 2}) {
     make();
