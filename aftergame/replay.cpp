@@ -62,7 +62,7 @@ bool BotonReplay::promptAbierto() const { return game().exists<mensaje_calificar
 
 void BotonReplay::onDraw() {
   drawSelf();
-  // Under the button, on a plate: the city's lit windows are behind it.
+  // Under the button, on a plate: a busy picture (the city's lit windows) is behind it.
   drawCaptionOnPlate(game(), x, y + 96 * yscale, "ftn_tam_minimo", caption_);
 }
 

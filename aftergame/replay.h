@@ -26,6 +26,9 @@ struct ResultadoPartida {
 void dibujarResultado(tk::Game& g, const ResultadoPartida& r);
 
 // Play again and close: they keep their pressed look under the rate prompt but do not act.
+// Every play-again button's words, in two lines as narrow as the button.
+inline constexpr const char* kJugarDeNuevo = "JUGAR\nDE NUEVO";
+
 class BotonReplay : public Button {
   TK_KIND(BotonReplay, Button)
 
@@ -51,7 +54,7 @@ class replay : public BotonReplay {
   TK_KIND(replay, BotonReplay)
 
  public:
-  replay() : BotonReplay("spr_replay", "JUGAR\nDE NUEVO") {}  // as narrow as the button
+  replay() : BotonReplay("spr_replay", kJugarDeNuevo) {}
 
  protected:
   void act() override;

@@ -17,7 +17,7 @@ class replay_juego_oculto : public BotonReplay {
   TK_KIND(replay_juego_oculto, BotonReplay)
 
  public:
-  replay_juego_oculto() : BotonReplay("spr_replay", "JUGAR DE NUEVO") {}
+  replay_juego_oculto() : BotonReplay("spr_replay", kJugarDeNuevo) {}
 
  protected:
   void act() override { volverAJugar("rm_JuegoOculto"); }

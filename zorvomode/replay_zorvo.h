@@ -25,7 +25,7 @@ class volver_jugar_zorvo : public BotonReplay {
   TK_KIND(volver_jugar_zorvo, BotonReplay)
 
  public:
-  volver_jugar_zorvo() : BotonReplay("spr_replay", "JUGAR DE NUEVO") {}
+  volver_jugar_zorvo() : BotonReplay("spr_replay", kJugarDeNuevo) {}
 
  protected:
   void act() override;
