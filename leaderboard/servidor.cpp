@@ -4,6 +4,7 @@
 
 #include "platform/crypto.h"
 #include "platform/http.h"
+#include "protocol/score_protocol.h"
 
 namespace tronkel {
 
@@ -44,25 +45,24 @@ std::string codificarNombre(const std::string& nombre) {
 }
 
 int send_score(tk::Game& g, int64_t id, const std::string& nombre, int64_t puntaje) {
-  return enviar(g, "Tronkel/EnviarDatos.php", id, nombre, puntaje);
+  return enviar(g, protocol::kSubmit, id, nombre, puntaje);
 }
 
 int send_score_oculto(tk::Game& g, int64_t id, const std::string& nombre, int64_t puntaje) {
-  return enviar(g, "Tronkel/EnviarDatosJuegoOculto.php", id, nombre, puntaje);
+  return enviar(g, protocol::kSubmitHidden, id, nombre, puntaje);
 }
 
 int get_scores(tk::Game& g, int64_t id, int no_lines) {
-  return pedir(g, "Tronkel/RecibirDatos.php", id, no_lines);
+  return pedir(g, protocol::kFetch, id, no_lines);
 }
 
 int get_scores_oculto(tk::Game& g, int64_t id, int no_lines) {
-  return pedir(g, "Tronkel/RecibirDatosJuegoOculto.php", id, no_lines);
+  return pedir(g, protocol::kFetchHidden, id, no_lines);
 }
 
 int verificar_actualizacion_tabla(tk::Game& g, int64_t id) {
-  return g.http().post(
-      direccionServidor(g.settings().server_url, "Tronkel/VerificarAtualizacionTabla.php"),
-      campo("id", std::to_string(id)));
+  return g.http().post(direccionServidor(g.settings().server_url, protocol::kSeasonCheck),
+                       campo("id", std::to_string(id)));
 }
 
 std::optional<int64_t> valorRespuestaEnvio(const std::string& respuesta) {

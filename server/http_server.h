@@ -1,0 +1,47 @@
+#pragma once
+// The score service over HTTPS: the certificate and key of the settings, the limits, and one
+// log line a request.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "server/service.h"
+#include "server/settings.h"
+
+namespace httplib {
+class SSLServer;
+}
+
+namespace tronkel::server {
+
+class ConnectionPool;
+class RequestBudget;
+
+class HttpServer {
+ public:
+  using Log = std::function<void(const std::string&)>;
+
+  HttpServer(ScoreService& service, const ServerSettings& settings, Log log);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Loads the certificate and binds the address. False with a one-line reason.
+  bool bind(std::string& error);
+  int port() const { return port_; }
+  // Serves until stop(), from any thread.
+  void run();
+  void stop();
+
+ private:
+  ScoreService& service_;
+  ServerSettings settings_;
+  Log log_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  std::unique_ptr<RequestBudget> budget_;
+  std::atomic<ConnectionPool*> pool_ = nullptr;  // owned by the server once it runs
+  int port_ = 0;
+};
+
+}  // namespace tronkel::server

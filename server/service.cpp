@@ -1,0 +1,115 @@
+#include "server/service.h"
+
+#include <chrono>
+
+#include "protocol/score_protocol.h"
+#include "server/form.h"
+
+namespace tronkel::server {
+
+namespace {
+
+using Form = std::map<std::string, std::string>;
+
+// Every refusal says the same "0_", whatever went wrong; the status tells a client apart.
+const Answer kBadRequest{400, "0_"};
+const Answer kWrongSecret{403, "0_"};
+const Answer kTooLong{413, "0_"};
+const Answer kNotAForm{415, "0_"};
+const Answer kUnavailable{503, "0_"};
+
+std::optional<std::string> field(const Form& form, const char* name) {
+  auto it = form.find(name);
+  if (it == form.end()) return std::nullopt;
+  return it->second;
+}
+
+// -1 stands for a player without an id; ids are handed out below 2^53.
+std::optional<int64_t> idField(const Form& form) {
+  auto text = field(form, "id");
+  if (!text) return std::nullopt;
+  return parseInteger(*text, -1, kIdLimit - 1);
+}
+
+std::string withoutSlash(const std::string& path) {
+  return !path.empty() && path[0] == '/' ? path.substr(1) : path;
+}
+
+}  // namespace
+
+int64_t ScoreService::systemClock() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+ScoreService::ScoreService(Store& store, std::string secret, int seasonDays, Clock clock, Log log)
+    : store_(store),
+      secret_(std::move(secret)),
+      calendar_(seasonDays),
+      clock_(std::move(clock)),
+      log_(std::move(log)) {}
+
+bool ScoreService::knownPath(const std::string& path) {
+  std::string p = withoutSlash(path);
+  for (const char* known : {protocol::kSubmit, protocol::kSubmitHidden, protocol::kFetch,
+                            protocol::kFetchHidden, protocol::kSeasonCheck})
+    if (p == known) return true;
+  return false;
+}
+
+int64_t ScoreService::seasonAt(int64_t micros) const {
+  return calendar_.startOf(micros / 1000000 - (micros % 1000000 < 0));
+}
+
+Answer ScoreService::handle(const std::string& path, const std::string& contentType,
+                            const std::string& body) {
+  std::string p = withoutSlash(path);
+  if (!knownPath(p)) return {404, "0_"};
+  if (body.size() > kMaxBody) return kTooLong;
+  if (!isFormContentType(contentType)) return kNotAForm;
+  std::optional<Form> form = parseForm(body);
+  if (!form) return kBadRequest;
+  try {
+    if (p == protocol::kSubmit) return submit(Board::Main, *form);
+    if (p == protocol::kSubmitHidden) return submit(Board::Hidden, *form);
+    if (p == protocol::kFetch) return fetch(Board::Main, *form);
+    if (p == protocol::kFetchHidden) return fetch(Board::Hidden, *form);
+    return seasonCheck(*form);
+  } catch (const StoreError& e) {
+    if (log_) log_(std::string("the database failed: ") + e.what());
+    return kUnavailable;
+  }
+}
+
+Answer ScoreService::submit(Board board, const Form& form) {
+  if (!sameSecret(field(form, "secret_key").value_or(""), secret_)) return kWrongSecret;
+  std::optional<int64_t> id;
+  if (form.count("id") && !(id = idField(form))) return kBadRequest;
+  auto name = decodeName(field(form, "NombreUsuario").value_or(""));
+  auto score = parseInteger(field(form, "puntaje").value_or(""), 0, kMaxScore);
+  if (!name || !score) return kBadRequest;
+  int64_t now = clock_();
+  int64_t created = store_.submit(board, id, *name, *score, seasonAt(now), now);
+  return {200, "1_" + std::to_string(created)};
+}
+
+Answer ScoreService::fetch(Board board, const Form& form) {
+  if (!sameSecret(field(form, "secret_key").value_or(""), secret_)) return kWrongSecret;
+  auto id = idField(form);
+  auto lines = parseInteger(field(form, "no_lines").value_or(""), 1, kMaxLines);
+  if (!id || !lines) return kBadRequest;
+  std::string text;
+  for (const TableRow& r : store_.table(board, seasonAt(clock_()), int(*lines), *id))
+    text += protocol::tableRow(std::to_string(r.rank) + ".", r.id, r.name, r.score);
+  return {200, text.empty() ? protocol::kEmptyTable : text};
+}
+
+Answer ScoreService::seasonCheck(const Form& form) {
+  auto id = idField(form);
+  if (!id) return kBadRequest;
+  if (*id < 1) return {200, "1"};
+  std::optional<int64_t> last = store_.lastSeason(*id);
+  return {200, last && *last < seasonAt(clock_()) ? "0" : "1"};
+}
+
+}  // namespace tronkel::server

@@ -1,0 +1,52 @@
+#pragma once
+// The score server's answers to the game's five requests, apart from the network: a path, a
+// content type and a body in, a status and a text out.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "server/season.h"
+#include "server/store.h"
+
+namespace tronkel::server {
+
+struct Answer {
+  int status = 200;
+  std::string text;
+};
+
+class ScoreService {
+ public:
+  // Microseconds since 1970 UTC; tests bring a clock of their own to turn the seasons.
+  using Clock = std::function<int64_t()>;
+  using Log = std::function<void(const std::string&)>;
+
+  static constexpr size_t kMaxBody = 4096;
+  static constexpr int kMaxLines = 100;
+  static constexpr int64_t kMaxScore = 1000000000;
+
+  ScoreService(Store& store, std::string secret, int seasonDays, Clock clock = systemClock,
+               Log log = {});
+
+  // The path as requested, with or without its leading "/".
+  Answer handle(const std::string& path, const std::string& contentType, const std::string& body);
+  static bool knownPath(const std::string& path);
+
+  static int64_t systemClock();
+
+ private:
+  Answer submit(Board board, const std::map<std::string, std::string>& form);
+  Answer fetch(Board board, const std::map<std::string, std::string>& form);
+  Answer seasonCheck(const std::map<std::string, std::string>& form);
+  int64_t seasonAt(int64_t micros) const;
+
+  Store& store_;
+  std::string secret_;
+  SeasonCalendar calendar_;
+  Clock clock_;
+  Log log_;
+};
+
+}  // namespace tronkel::server

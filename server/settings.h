@@ -1,0 +1,43 @@
+#pragma once
+// The score server's settings: a JSON object file, every key optional but the secret.
+#include <cstdint>
+#include <string>
+
+namespace tronkel::server {
+
+struct ServerSettings {
+  std::string listenHost = "127.0.0.1";
+  int listenPort = 8443;  // 0: any free port (the ready file names it)
+  std::string certFile;   // default: cert.pem in the data folder
+  std::string keyFile;    // default: key.pem in the data folder
+  std::string secret;     // server_secret, shared with the game
+  std::string db;         // "sqlite:PATH" or "postgresql://..."; default a file in the data folder
+  int seasonDays = 7;
+  std::string corsOrigin;  // empty: no cross-origin answers
+
+  // Limits, so that one client cannot starve the rest.
+  double requestsPerSecond = 20;  // per address, refilled continuously; 0 turns the budget off
+  double requestBurst = 60;       // the most a quiet address may spend at once
+  int maxConnections = 256;       // served at once; the rest wait to be accepted
+  int maxConnectionsPerAddress = 32;
+  int timeoutSeconds = 5;  // a client silent this long while sending or reading is dropped
+  // Take the client's address from the last X-Forwarded-For entry (only behind a proxy that sets
+  // it, or every client could pick its own budget).
+  bool forwardedFor = false;
+
+  static ServerSettings defaults();
+  // Reads a JSON object file over the defaults. False with a one-line reason.
+  bool loadFile(const std::string& path, std::string& error);
+  bool loadJson(const std::string& text, std::string& error);
+  // Checks what only makes sense whole: the secret is there, the database address is known.
+  bool complete(std::string& error) const;
+};
+
+// $XDG_DATA_HOME/tronkel-server, else ~/.local/share/tronkel-server.
+std::string defaultDataDir();
+// "HOST:PORT" or "[V6HOST]:PORT".
+bool parseListen(const std::string& text, std::string& host, int& port);
+// The game's secret: 10 letters and digits.
+bool validSecret(const std::string& secret);
+
+}  // namespace tronkel::server
