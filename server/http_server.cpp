@@ -140,6 +140,8 @@ void HttpServer::run() {
   if (server_) server_->listen_after_bind();
 }
 
+bool HttpServer::running() const { return server_ && server_->is_running(); }
+
 void HttpServer::stop() {
   if (!server_) return;
   if (ConnectionPool* pool = pool_) pool->stopping();

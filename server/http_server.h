@@ -32,6 +32,8 @@ class HttpServer {
   int port() const { return port_; }
   // Serves until stop(), from any thread.
   void run();
+  bool running() const;
+  // Takes hold only while the server runs.
   void stop();
 
  private:

@@ -1,0 +1,260 @@
+// tronkel-server's rules apart from the network: the checks on every field, the ids, the seasons
+// and the order of a table, on a fresh SQLite file for each test.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "platform/crypto.h"
+#include "protocol/score_protocol.h"
+#include "server/form.h"
+#include "server/season.h"
+#include "server/service.h"
+#include "server/settings.h"
+#include "server/store.h"
+#include "tests/support/temp_dir.h"
+
+namespace tronkel::test {
+namespace {
+
+using namespace tronkel::server;
+
+constexpr const char* kSecret = "Srv7Test42";
+constexpr const char* kForm = "application/x-www-form-urlencoded";
+
+// 2026-12-23 12:00 UTC, a Wednesday.
+constexpr int64_t kWednesday = 1798027200;
+constexpr int64_t kDay = 86400;
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  ServiceTest()
+      : store(openStore("sqlite:" + (dir.path() / "scores.sqlite").string())),
+        service(*store, kSecret, 7, [this] { return clock += 1000; }) {}
+
+  Answer post(const std::string& path, const std::string& body, const std::string& type = kForm) {
+    return service.handle(path, type, body);
+  }
+  Answer submit(const std::string& fields) {
+    return post(protocol::kSubmit, fields + "&secret_key=" + kSecret);
+  }
+  Answer submitAs(const std::string& name, int64_t score, int64_t id = -1) {
+    std::string f = id == -1 ? "" : "id=" + std::to_string(id) + "&";
+    std::string b64 = tk::base64Encode(name);
+    std::string encoded;
+    for (char c : b64)
+      encoded += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
+    return submit(f + "NombreUsuario=" + encoded + "&puntaje=" + std::to_string(score));
+  }
+  std::string table(int64_t id, int lines = 10, const char* path = protocol::kFetch) {
+    Answer a = post(path, "id=" + std::to_string(id) + "&no_lines=" + std::to_string(lines) +
+                              "&secret_key=" + kSecret);
+    EXPECT_EQ(a.status, 200);
+    return a.text;
+  }
+  std::string season(int64_t id) {
+    return post(protocol::kSeasonCheck, "id=" + std::to_string(id)).text;
+  }
+  int64_t currentSeason() { return SeasonCalendar(7).startOf(clock / 1000000); }
+
+  TempDir dir;
+  int64_t clock = kWednesday * 1000000;
+  std::unique_ptr<Store> store;
+  ScoreService service;
+};
+
+TEST_F(ServiceTest, IdsComeFromOneSpaceAndAKnownIdGetsOneZero) {
+  EXPECT_EQ(submitAs("Lince", 1200).text, "1_1");
+  EXPECT_EQ(submitAs("Oso", 900).text, "1_2");
+  EXPECT_EQ(submitAs("Lince", 1300, 1).text, "1_0");
+  // The hidden table hands out ids from the same space.
+  Answer hidden = post(protocol::kSubmitHidden,
+                       "NombreUsuario=T3Nv&puntaje=5&secret_key=" + std::string(kSecret));
+  EXPECT_EQ(hidden.text, "1_3");
+  // An id the server never gave is a new player.
+  EXPECT_EQ(submitAs("Puma", 10, 77).text, "1_4");
+  EXPECT_EQ(submitAs("Puma", 10, 0).text, "1_5");
+}
+
+TEST_F(ServiceTest, TheTableKeepsTheBestScoreTheLatestNameAndBreaksTiesByTheEarlierSubmission) {
+  submitAs("Lince", 1200);         // 1
+  submitAs("Oso", 900);            // 2
+  submitAs("Vicuña", 1200);        // 3: the same score, later
+  submitAs("Lince Rojo", 800, 1);  // a worse score keeps 1200, but the name changes
+  EXPECT_EQ(table(-1), protocol::tableRow("1.", 1, "Lince Rojo", 1200) +
+                           protocol::tableRow("2.", 3, "Vicuña", 1200) +
+                           protocol::tableRow("3.", 2, "Oso", 900));
+  EXPECT_EQ(submitAs("Oso", 1500, 2).text, "1_0");
+  EXPECT_EQ(table(-1, 1), protocol::tableRow("1.", 2, "Oso", 1500));
+  EXPECT_EQ(table(-1, 1, protocol::kFetchHidden), protocol::kEmptyTable);
+}
+
+TEST_F(ServiceTest, APlayerBelowTheTopRowsGetsTheirOwnRowWithItsTrueRank) {
+  for (int i = 0; i < 12; ++i) submitAs("P" + std::to_string(i), 2000 - i * 10);
+  std::string top3 = protocol::tableRow("1.", 1, "P0", 2000) +
+                     protocol::tableRow("2.", 2, "P1", 1990) +
+                     protocol::tableRow("3.", 3, "P2", 1980);
+  EXPECT_EQ(table(12, 3), top3 + protocol::tableRow("12.", 12, "P11", 1890));
+  EXPECT_EQ(table(2, 3), top3);   // already in the top rows
+  EXPECT_EQ(table(99, 3), top3);  // no row at all
+  EXPECT_EQ(table(-1, 3), top3);
+}
+
+TEST_F(ServiceTest, ANewSeasonStartsEmptyAndTheSeasonCheckSaysSoUntilTheNextSubmission) {
+  submitAs("Lince", 1200);
+  EXPECT_EQ(season(1), "1");
+  clock += 5 * kDay * 1000000;  // Monday 12:00: a new season
+  EXPECT_EQ(season(1), "0");
+  EXPECT_EQ(season(1), "0");
+  EXPECT_EQ(table(1), protocol::kEmptyTable);
+  EXPECT_EQ(submitAs("Lince", 300, 1).text, "1_0");
+  EXPECT_EQ(season(1), "1");
+  EXPECT_EQ(table(1), protocol::tableRow("1.", 1, "Lince", 300));
+  EXPECT_EQ(season(42), "1");  // unknown
+  EXPECT_EQ(season(-1), "1");
+
+  // The ended season is kept with its winner.
+  auto winners = store->winners(currentSeason());
+  ASSERT_EQ(winners.size(), 1u);
+  EXPECT_EQ(winners[0].name, "Lince");
+  EXPECT_EQ(winners[0].score, 1200);
+  EXPECT_EQ(winners[0].season, currentSeason() - 7 * kDay);
+  EXPECT_EQ(utcDate(winners[0].season), "2026-12-21");
+}
+
+// Every refusal answers "0_" and stores nothing.
+TEST_F(ServiceTest, BadRequestsAreRefusedAndStoreNothing) {
+  const std::string s = std::string("&secret_key=") + kSecret;
+  struct Case {
+    const char* what;
+    std::string path, body, type;
+    int status;
+  };
+  const Case cases[] = {
+      {"wrong secret", protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=5&secret_key=Srv7Test43",
+       kForm, 403},
+      {"no secret", protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=5", kForm, 403},
+      {"wrong secret on a fetch", protocol::kFetch, "id=1&no_lines=10&secret_key=x", kForm, 403},
+      {"bad Base64", protocol::kSubmit, "NombreUsuario=T3N*&puntaje=5" + s, kForm, 400},
+      {"Base64 with a stray =", protocol::kSubmit, "NombreUsuario=T%3D3N&puntaje=5" + s, kForm,
+       400},
+      {"unencoded plus read as a blank", protocol::kSubmit, "NombreUsuario=w+Ex&puntaje=5" + s,
+       kForm, 400},
+      {"16 characters", protocol::kSubmit,
+       "NombreUsuario=" + tk::base64Encode("abcdefghijklmnop") + "&puntaje=5" + s, kForm, 400},
+      {"empty name", protocol::kSubmit, "NombreUsuario=&puntaje=5" + s, kForm, 400},
+      {"a line break", protocol::kSubmit,
+       "NombreUsuario=" + tk::base64Encode("a\nb") + "&puntaje=5" + s, kForm, 400},
+      {"a C1 control", protocol::kSubmit,
+       "NombreUsuario=" + tk::base64Encode("a\xc2\x85") + "&puntaje=5" + s, kForm, 400},
+      {"not UTF-8", protocol::kSubmit,
+       "NombreUsuario=" + tk::base64Encode("\xff") + "&puntaje=5" + s, kForm, 400},
+      {"overlong UTF-8", protocol::kSubmit,
+       "NombreUsuario=" + tk::base64Encode("\xc0\xaf") + "&puntaje=5" + s, kForm, 400},
+      {"a surrogate", protocol::kSubmit,
+       "NombreUsuario=" + tk::base64Encode("\xed\xa0\x80") + "&puntaje=5" + s, kForm, 400},
+      {"score over 10^9", protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=1000000001" + s, kForm,
+       400},
+      {"negative score", protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=-1" + s, kForm, 400},
+      {"score with a sign", protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=%2B5" + s, kForm, 400},
+      {"score not a number", protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=5a" + s, kForm, 400},
+      {"no score", protocol::kSubmit, "NombreUsuario=T3Nv" + s, kForm, 400},
+      {"id of 2^53", protocol::kSubmit, "id=9007199254740992&NombreUsuario=T3Nv&puntaje=5" + s,
+       kForm, 400},
+      {"id below -1", protocol::kSubmit, "id=-2&NombreUsuario=T3Nv&puntaje=5" + s, kForm, 400},
+      {"id twice", protocol::kSubmit, "id=1&id=2&NombreUsuario=T3Nv&puntaje=5" + s, kForm, 400},
+      {"a broken escape", protocol::kSubmit, "NombreUsuario=T3Nv%2&puntaje=5" + s, kForm, 400},
+      {"JSON", protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=5" + s, "application/json", 415},
+      {"no type", protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=5" + s, "", 415},
+      {"over 4 KiB", protocol::kSubmit,
+       "NombreUsuario=T3Nv&puntaje=5" + s + "&x=" + std::string(4096, 'a'), kForm, 413},
+      {"no_lines 0", protocol::kFetch, "id=1&no_lines=0" + s, kForm, 400},
+      {"no_lines 101", protocol::kFetch, "id=1&no_lines=101" + s, kForm, 400},
+      {"season check without an id", protocol::kSeasonCheck, "", kForm, 400},
+      {"another path", "Tronkel/Otro.php", "id=1", kForm, 404},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Answer a = post(c.path, c.body, c.type);
+    EXPECT_EQ(a.status, c.status);
+    EXPECT_EQ(a.text, "0_");
+  }
+  EXPECT_EQ(table(-1), protocol::kEmptyTable);
+  EXPECT_EQ(submitAs("Oso", 5).text, "1_1");  // no id was spent on a refusal
+}
+
+TEST_F(ServiceTest, TheEdgesOfEveryRangeAreAccepted) {
+  const std::string s = std::string("&secret_key=") + kSecret;
+  EXPECT_EQ(submitAs("abcdefghijklmno", 1000000000).text, "1_1");  // 15 characters, 10^9
+  EXPECT_EQ(submitAs("ñññññññññññññññ", 0).text, "1_2");           // 15 characters, 30 bytes
+  EXPECT_EQ(submitAs("🐆", 3).text, "1_3");
+  EXPECT_EQ(post(protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=5" + s,
+                 "Application/X-WWW-Form-Urlencoded; charset=UTF-8")
+                .text,
+            "1_4");
+  EXPECT_EQ(post(protocol::kSubmit, "id=9007199254740991&NombreUsuario=T3Nv&puntaje=007" + s).text,
+            "1_5");
+  EXPECT_EQ(
+      post("/" + std::string(protocol::kFetch), "id=9007199254740991&no_lines=100" + s).status,
+      200);
+  EXPECT_EQ(post(protocol::kFetch, "id=-1&no_lines=1" + s).text,
+            protocol::tableRow("1.", 1, "abcdefghijklmno", 1000000000));
+}
+
+TEST(ServerChecks, SecretsCompareWhole) {
+  EXPECT_TRUE(sameSecret("Srv7Test42", "Srv7Test42"));
+  for (const char* other : {"", "Srv7Test4", "Srv7Test420", "srv7Test42", "Srv7Test43"})
+    EXPECT_FALSE(sameSecret(other, "Srv7Test42")) << other;
+  EXPECT_FALSE(sameSecret("", ""));
+}
+
+TEST(SeasonCalendar, WeeksTurnOnMondayAtMidnightUtc) {
+  const int64_t monday = 1798416000;  // 2026-12-28 00:00 UTC
+  SeasonCalendar week(7), day(1), fortnight(14);
+  EXPECT_EQ(utcDate(monday), "2026-12-28");
+  EXPECT_EQ(week.startOf(monday), monday);
+  EXPECT_EQ(week.startOf(monday - 1), monday - 7 * kDay);
+  EXPECT_EQ(week.startOf(monday + 7 * kDay - 1), monday);
+  EXPECT_EQ(day.startOf(monday + 5 * 3600), monday);
+  EXPECT_EQ(day.startOf(monday - 1), monday - kDay);
+  EXPECT_EQ(fortnight.startOf(monday) % (7 * kDay), week.startOf(monday) % (7 * kDay));
+  EXPECT_EQ(week.startOf(0), -3 * kDay);  // 1970-01-01 is a Thursday
+}
+
+TEST(ServerSettings, BadSettingsNameTheKey) {
+  struct Case {
+    const char* json;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {R"({"listen": "0.0.0.0:443", "server_secret": "Abcde12345", "season_days": 14})", ""},
+      {R"({"listen": "[::1]:8443"})", ""},
+      {R"({"listen": "localhost"})", "listen must be HOST:PORT, not localhost"},
+      {R"({"listen": "::1:8443"})", "listen must be HOST:PORT, not ::1:8443"},
+      {R"({"listen": "127.0.0.1:70000"})", "listen must be HOST:PORT, not 127.0.0.1:70000"},
+      {R"({"server_secret": "short"})", "server_secret must be 10 letters and digits"},
+      {R"({"season_days": 0})", "season_days must be a whole number from 1 to 3650"},
+      {R"({"season_days": "7"})", "season_days must be a whole number from 1 to 3650"},
+      {R"({"db": 5})", "db must be a text"},
+      {R"({"colour": "red"})", "unknown key colour"},
+      {R"([1])", "not a JSON object"},
+  };
+  for (const Case& c : cases) {
+    ServerSettings s = ServerSettings::defaults();
+    std::string error;
+    EXPECT_EQ(s.loadJson(c.json, error), std::string(c.error).empty()) << c.json;
+    EXPECT_EQ(error, c.error) << c.json;
+  }
+  ServerSettings s = ServerSettings::defaults();
+  std::string error;
+  EXPECT_FALSE(s.complete(error));  // no secret
+  s.secret = "Abcde12345";
+  EXPECT_TRUE(s.complete(error));
+  s.db = "mysql://x:password@host/db";
+  EXPECT_FALSE(s.complete(error));
+  EXPECT_EQ(error.find("password"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tronkel::test
