@@ -11,6 +11,8 @@ void PanelPuntajes::onCreate() {
   sprite = game().assets().sprite(spriteName());
   id_ = idDeTabla();
   handle_ = pedirTabla(id_);
+  pidiendo_ = true;
+  fallos_ = 0;
   estado_ = Estado::Esperando;
   tabla_.clear();
   angulo_ = 0;
@@ -19,23 +21,31 @@ void PanelPuntajes::onCreate() {
 
 void PanelPuntajes::onAlarm(int index) {
   if (index != kReintento || !tabla_.empty()) return;
-  // The new attempt's handle replaces the old: a late reply to the old one no longer counts.
-  handle_ = pedirTabla(id_);
+  // An attempt still under way is waited for, not replaced: a server slower than a second still
+  // gets its table shown. The next attempt goes out once this one has failed.
+  if (!pidiendo_) {
+    handle_ = pedirTabla(id_);
+    pidiendo_ = true;
+  }
   estado_ = Estado::SinConexion;
   alarm[kReintento] = kUnSegundo;
+}
+
+void PanelPuntajes::fallo() {
+  estado_ = Estado::SinConexion;
+  tabla_.clear();
+  ++fallos_;
 }
 
 void PanelPuntajes::onStep() { angulo_ += kGiro; }
 
 void PanelPuntajes::onAsync(const tk::AsyncEvent& event) {
-  if (event.kind != tk::AsyncKind::Http || event.id != handle_ || event.status != 0) return;
+  if (event.kind != tk::AsyncKind::Http || event.id != handle_ || !pidiendo_) return;
+  pidiendo_ = false;
+  if (event.status != 0) return fallo();
   game().log().line(event.text);
   // "IOException" is the connection layer's word for a broken connection.
-  if (event.text.empty() || event.text == "IOException") {
-    estado_ = Estado::SinConexion;
-    tabla_.clear();
-    return;
-  }
+  if (event.text.empty() || event.text == "IOException") return fallo();
   tabla_ = event.text;
   estado_ = Estado::Listo;
   alarm[kReintento] = -1;
@@ -53,6 +63,8 @@ void PanelPuntajes::onDraw() {
     draw_text_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, id_, kResaltado, tablero());
   else
     c.drawSprite(g.assets().sprite("spr_cargando"), 0, x, y, 1, 1, angulo_, tk::kWhite, 1);
+  if (estado_ != Estado::Listo && fallos_ >= kFallosAviso)
+    c.drawText(x, y + kAvisoBajo, kAvisoSinConexion);
 }
 
 tk::Box PanelPuntajes::tablero() const {

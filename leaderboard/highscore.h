@@ -17,6 +17,10 @@ class PanelPuntajes : public tk::Entity {
   static constexpr int kUnSegundo = 60;  // frames
   static constexpr double kGiro = -2;    // degrees a frame: clockwise
   static constexpr tk::Color kResaltado{0, 128, 0};
+  // After this many attempts without a table the panel says so under the turning picture.
+  static constexpr int kFallosAviso = 3;
+  static constexpr const char* kAvisoSinConexion = "Sin conexión";
+  static constexpr double kAvisoBajo = 100;  // below the picture's centre
 
   void onCreate() override;
   void onAlarm(int index) override;
@@ -27,6 +31,8 @@ class PanelPuntajes : public tk::Entity {
   Estado estado() const { return estado_; }
   const std::string& tabla() const { return tabla_; }
   int handle() const { return handle_; }
+  bool pidiendo() const { return pidiendo_; }
+  int fallos() const { return fallos_; }
   int64_t idJugador() const { return id_; }
   double anguloCargando() const { return angulo_; }
   // The light sheet of the panel's picture, where the rows are written and cut off.
@@ -39,10 +45,12 @@ class PanelPuntajes : public tk::Entity {
   virtual int pedirTabla(int64_t id) = 0;
 
  private:
-  void pedir();
+  void fallo();
 
   int64_t id_ = -1;
   int handle_ = -1;
+  bool pidiendo_ = false;  // the kept attempt has had no reply yet
+  int fallos_ = 0;         // attempts that came back without a table
   Estado estado_ = Estado::Esperando;
   std::string tabla_;
   double angulo_ = 0;

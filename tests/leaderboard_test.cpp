@@ -414,43 +414,77 @@ TEST_F(LeaderboardTest, ThePanelFetchesAtOnceAndEverySecondUntilAUsableReply) {
   ASSERT_EQ(sentTo(kRecibir).size(), 1u);
   EXPECT_EQ(sentTo(kRecibir)[0].body, "id=57&no_lines=10&secret_key=" + secret());
   EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::Esperando);
-  int firstHandle = lastHandle(kRecibir);
-
-  frames(59);
-  EXPECT_EQ(sentTo(kRecibir).size(), 1u);
-  frames(1);
-  int lastAttempt = game().frameNumber();
-  ASSERT_EQ(sentTo(kRecibir).size(), 2u);
-  EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::SinConexion);
-  EXPECT_EQ(panel->handle(), lastHandle(kRecibir));
-
-  // A late reply to the first attempt no longer counts.
-  session->http().answer(firstHandle, 0, kDosFilas);
-  frames(1);
-  EXPECT_TRUE(panel->tabla().empty());
+  reply(kRecibir, "");
+  int lastAttempt = game().frameNumber() - 1;
 
   // Replies that bring no table: the attempts go on, a second after the previous one.
   struct Unusable {
     const char* text;
     int status;
-  } unusable[] = {{"", 0}, {"IOException", 0}, {kDosFilas, 28}};
-  size_t expected = 2;
+  } unusable[] = {{"IOException", 0}, {kDosFilas, 28}, {"", 0}};
+  size_t expected = 1;
   for (const Unusable& u : unusable) {
-    reply(kRecibir, u.text, u.status);
-    EXPECT_TRUE(panel->tabla().empty()) << u.text;
-    EXPECT_NE(panel->estado(), PanelPuntajes::Estado::Listo) << u.text;
     frames(lastAttempt + 59 - game().frameNumber());
     EXPECT_EQ(sentTo(kRecibir).size(), expected) << u.text;
     frames(1);
     EXPECT_EQ(sentTo(kRecibir).size(), ++expected) << u.text;
+    EXPECT_EQ(panel->handle(), lastHandle(kRecibir));
     lastAttempt = game().frameNumber();
+    reply(kRecibir, u.text, u.status);
+    EXPECT_TRUE(panel->tabla().empty()) << u.text;
+    EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::SinConexion) << u.text;
   }
+  EXPECT_EQ(panel->fallos(), 4);
+  frames(lastAttempt + 60 - game().frameNumber());
   reply(kRecibir, kDosFilas);
   EXPECT_TRUE(logged(kDosFilas));
   EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::Listo);
   EXPECT_EQ(panel->tabla(), kDosFilas);
   frames(180);
-  EXPECT_EQ(sentTo(kRecibir).size(), expected);
+  EXPECT_EQ(sentTo(kRecibir).size(), expected + 1);
+}
+
+// A server slower than a second: its attempt is waited for, never replaced, and its table shows.
+TEST_F(LeaderboardTest, AnAttemptUnderWayIsWaitedForAndItsLateTableShown) {
+  arrive([](Globals& G) { G.iduser = 57; });
+  auto* panel = game().first<highscore>();
+  const int first = lastHandle(kRecibir);
+  frames(60 * 4);
+  EXPECT_EQ(sentTo(kRecibir).size(), 1u);  // no second attempt beside the first
+  EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::SinConexion);
+  EXPECT_EQ(panel->fallos(), 0);
+  EXPECT_EQ(session->canvas().findText("Sin conexión"), nullptr);  // late is not failed
+  session->http().answer(first, 0, kDosFilas);
+  frames(1);
+  EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::Listo);
+  EXPECT_NE(session->canvas().findText("Lince"), nullptr);
+}
+
+// Three failed attempts put "Sin conexión" under the turning picture; the asking goes on, and a
+// table that comes at last takes the place of both.
+TEST_F(LeaderboardTest, ThreeFailedAttemptsSayThereIsNoConnection) {
+  arrive([](Globals& G) { G.iduser = 57; });
+  auto* panel = game().first<highscore>();
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    frames(1);
+    EXPECT_EQ(session->canvas().findText("Sin conexión"), nullptr) << attempt;
+    reply(kRecibir, "", 7);  // the request failed
+    frames(60);
+    EXPECT_EQ(sentTo(kRecibir).size(), size_t(attempt + 1));
+  }
+  frames(1);
+  const tk::DrawOp* aviso = session->canvas().findText("Sin conexión");
+  ASSERT_NE(aviso, nullptr);
+  auto marks = session->canvas().spritesNamed("spr_cargando");
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_DOUBLE_EQ(aviso->x, marks[0]->x);
+  EXPECT_GT(aviso->y, marks[0]->y + 60);  // below the picture, which is 120 high
+  EXPECT_EQ(aviso->color, tk::kBlack);
+  reply(kRecibir, kDosFilas);
+  frames(1);
+  EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::Listo);
+  EXPECT_EQ(session->canvas().findText("Sin conexión"), nullptr);
+  EXPECT_NE(session->canvas().findText("Lince"), nullptr);
 }
 
 TEST_F(LeaderboardTest, WhileWaitingTheLoadingMarkTurnsClockwiseOnThePanel) {
