@@ -15,6 +15,7 @@ server::ServerSettings RealScoreServer::testSettings() {
   s.requestsPerSecond = 0;
   s.maxConnections = 64;
   s.maxConnectionsPerAddress = 64;
+  s.timeoutSeconds = 1;  // idle connections close soon, so that stopping never waits long
   return s;
 }
 
