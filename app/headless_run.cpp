@@ -79,7 +79,8 @@ int runHeadless(const Options& o) {
   so.realHttp = true;  // the score server for real; --realtime paces the frames for it
   if (o.seed) so.seed = *o.seed;
   std::string error;
-  if (!o.settingsFile.empty() && !so.settings.loadFile(o.settingsFile, error)) return fail(error);
+  for (const std::string& f : o.settingsFiles)
+    if (!so.settings.loadFile(f, error)) return fail(error);
 
   std::vector<tk::ScriptEvent> script;
   if (!o.inputFile.empty()) {

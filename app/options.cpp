@@ -18,7 +18,8 @@ std::string usage() {
   return "usage: tronkel [options]\n"
          "  --fullscreen            start in full screen\n"
          "  --data-dir DIR          keep the save file in DIR\n"
-         "  --settings FILE         JSON file that overrides the build settings\n"
+         "  --settings FILE         JSON file that overrides the build settings (repeatable:\n"
+         "                          a later file's keys win)\n"
          "  --seed N                seed the random generator (a run repeats exactly)\n"
          "  --log FILE              write the debug log to FILE\n"
          "  --headless --frames N   run N frames without a window or sound\n"
@@ -68,7 +69,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--settings") {
-      if (!value(o.settingsFile)) return false;
+      if (!value(v)) return false;
+      o.settingsFiles.push_back(v);
     } else if (a == "--input") {
       if (!value(o.inputFile)) return false;
     } else if (a == "--state") {

@@ -17,7 +17,9 @@ struct Options {
   bool fullscreen = false;
   bool realtime = false;
   int frames = -1;  // headless: how many frames to run
-  std::string dataDir, settingsFile, inputFile, stateFile, logFile;
+  std::string dataDir, inputFile, stateFile, logFile;
+  // Read in order, each over the last: a later file's keys win.
+  std::vector<std::string> settingsFiles;
   std::optional<uint64_t> seed;
   std::vector<Shot> shots;
 };

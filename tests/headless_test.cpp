@@ -95,6 +95,9 @@ TEST(HeadlessCommand, BadInputIsOneClearLineAndExitTwo) {
       {"--bogus", "unknown option --bogus"},
       {"--headless --frames 5 --settings " + write(dir, "s.json", "{\"cipher_key\": 5}"),
        "cipher_key"},
+      {"--headless --frames 5 --settings " + write(dir, "ok.json", "{}") + " --settings " +
+           write(dir, "later.json", "[1]"),
+       "later.json"},
       {"--headless --frames 5 --shot 3", "--shot"},
       {"--headless --frames 80 --input " + write(dir, "d.txt", "70 tapon no_such_kind\n"),
        "no live no_such_kind"},

@@ -267,6 +267,34 @@ TEST_P(ServerEndToEnd, TheHiddenTableHasItsOwnRowsAndSharesTheIds) {
   EXPECT_EQ(mainTable(), protocol::tableRow("1.", 1, "Lince", 700));
 }
 
+// How scripts/run starts the game: its own settings for the local server first, a player's after,
+// which win where they name the same key.
+class ServerSettingsFiles : public GameTest {};
+
+TEST_F(ServerSettingsFiles, TheLaterSettingsFileWins) {
+  RealScoreServer server;
+  // A player whose last submission was in the season before: the menu's check resets the best.
+  server.store().submit(Board::Main, std::nullopt, "Lince", 1200,
+                        server.currentSeason() - 7 * 86400, server.now());
+  writeSave({{"id", 1.0}, {"usuario", std::string("Lince")}, {"puntajeonline", 1200.0}});
+  auto file = [&](const char* name) { return (dir.path() / name).string(); };
+  std::ofstream(file("local.json")) << nlohmann::json{{"server_url", "https://nowhere.invalid/"},
+                                                      {"server_ca_file", server.caFile()},
+                                                      {"server_secret", "Other00000"}};
+  std::ofstream(file("player.json")) << nlohmann::json{{"server_url", server.baseUrl()}};
+  std::string cmd = std::string(TRONKEL_BINARY) + " --headless --realtime --frames 150" +
+                    " --data-dir " + dir.str() + " --settings " + file("local.json") +
+                    " --settings " + file("player.json") + " --state " + file("state.json") +
+                    " >/dev/null 2>" + file("stderr.txt");
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::ifstream state(file("state.json"));
+  EXPECT_EQ(nlohmann::json::parse(state)["globals"]["puntajeMaxTemporada"], 0);
+  int checks = 0;
+  for (const std::string& line : server.logLines())
+    checks += line.find("POST /Tronkel/VerificarAtualizacionTabla.php 200") != std::string::npos;
+  EXPECT_EQ(checks, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ServerEndToEnd,
                          ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName);
 
