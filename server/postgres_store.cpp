@@ -77,7 +77,8 @@ class Connection {
   Result run(const char* sql, const std::vector<std::string>& params) {
     auto it = prepared_.find(sql);
     if (it == prepared_.end()) {
-      std::string name = "s" + std::to_string(prepared_.size());
+      std::string name = "s";
+      name += std::to_string(prepared_.size());
       checked(Result(PQprepare(conn_, name.c_str(), sql, 0, nullptr)));
       it = prepared_.emplace(sql, name).first;
     }
