@@ -2,8 +2,14 @@
 // and the order of a table, on a fresh SQLite file for each test.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "platform/crypto.h"
@@ -254,6 +260,106 @@ TEST(ServerSettings, BadSettingsNameTheKey) {
   s.db = "mysql://x:password@host/db";
   EXPECT_FALSE(s.complete(error));
   EXPECT_EQ(error.find("password"), std::string::npos);
+}
+
+struct CommandRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+CommandRun serverCommand(const std::string& args, const TempDir& dir) {
+  std::string errFile = (dir.path() / "stderr.txt").string();
+  std::string cmd = std::string(TRONKEL_SERVER_BINARY) + " " + args + " 2>" + errFile;
+  CommandRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream e(errFile);
+  std::stringstream ss;
+  ss << e.rdbuf();
+  r.err = ss.str();
+  return r;
+}
+
+std::string writeFile(const TempDir& dir, const std::string& name, const std::string& text) {
+  auto path = dir.path() / name;
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+TEST(ServerCommand, BadSettingsAreOneLineAndExitTwo) {
+  TempDir dir;
+  const std::string ok = R"("server_secret": "Abcde12345", "cert_file": ")" + dir.str() +
+                         R"(/none.pem", "key_file": ")" + dir.str() + R"(/none.pem")";
+  struct Case {
+    std::string args, mentions;
+  } cases[] = {
+      {"--bogus", "unknown option --bogus"},
+      {"--settings", "--settings needs a value"},
+      {"--settings " + dir.str() + "/missing.json", "cannot read settings file"},
+      {"--settings " + writeFile(dir, "a.json", "{"), "not a JSON object"},
+      {"--settings " + writeFile(dir, "b.json", R"({"listen": "here"})"), "listen must be"},
+      {"--settings " + writeFile(dir, "c.json", "{}"), "server_secret is missing"},
+      {"--settings " +
+           writeFile(dir, "d.json", "{" + ok + R"(, "db": "sqlite:)" + dir.str() + R"(/s.db"})"),
+       "cannot use the certificate"},
+      {"--settings " + writeFile(dir, "e.json", "{" + ok + "}") +
+           " --db postgresql://tronkel:hunter2@127.0.0.1:1/scores",
+       "cannot reach the PostgreSQL database"},
+  };
+  for (const Case& c : cases) {
+    CommandRun r = serverCommand(c.args, dir);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << " said: " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.find("hunter2"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Abcde12345"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(serverCommand("--help", dir).exitCode, 0);
+  CommandRun v = serverCommand("--version", dir);
+  EXPECT_EQ(v.exitCode, 0);
+  EXPECT_EQ(v.out.rfind("tronkel-server ", 0), 0u) << v.out;
+}
+
+TEST(ServerCommand, MakeCertWritesAPairWithAPrivateKey) {
+  TempDir dir;
+  std::string certs = (dir.path() / "certs").string();
+  CommandRun r = serverCommand("--make-cert " + certs, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  namespace fs = std::filesystem;
+  EXPECT_GT(fs::file_size(certs + "/cert.pem"), 0u);
+  EXPECT_EQ(fs::status(certs + "/key.pem").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  std::ifstream cert(certs + "/cert.pem");
+  std::string first;
+  std::getline(cert, first);
+  EXPECT_EQ(first, "-----BEGIN CERTIFICATE-----");
+}
+
+TEST(ServerCommand, SeasonsListsTheWinnersOfEndedSeasons) {
+  TempDir dir;
+  std::string db = "sqlite:" + (dir.path() / "scores.sqlite").string();
+  {
+    auto store = openStore(db);
+    const int64_t thisWeek = SeasonCalendar(7).startOf(std::time(nullptr));
+    const int64_t lastWeek = thisWeek - 7 * kDay;
+    store->submit(Board::Main, std::nullopt, "Lince", 1200, lastWeek, 1);
+    store->submit(Board::Main, std::nullopt, "Oso", 900, lastWeek, 2);
+    store->submit(Board::Hidden, std::nullopt, "Vicuña", 77, lastWeek, 3);
+    store->submit(Board::Main, std::nullopt, "Puma", 5000, thisWeek, 4);  // not over yet
+  }
+  CommandRun r = serverCommand("--seasons --db " + db, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("main"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Lince (id 1)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Vicuña (id 3)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Oso"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Puma"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;  // a header and two
 }
 
 }  // namespace
