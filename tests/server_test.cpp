@@ -2,7 +2,12 @@
 // and the order of a table, on a fresh SQLite file for each test.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -11,14 +16,17 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/crypto.h"
 #include "protocol/score_protocol.h"
 #include "server/form.h"
+#include "server/limits.h"
 #include "server/season.h"
 #include "server/service.h"
 #include "server/settings.h"
 #include "server/store.h"
+#include "tests/support/real_score_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace tronkel::test {
@@ -260,6 +268,100 @@ TEST(ServerSettings, BadSettingsNameTheKey) {
   s.db = "mysql://x:password@host/db";
   EXPECT_FALSE(s.complete(error));
   EXPECT_EQ(error.find("password"), std::string::npos);
+}
+
+TEST(RequestBudget, EachAddressSpendsItsBurstThenItsRate) {
+  using namespace std::chrono;
+  RequestBudget budget(2, 3);  // two a second, three at once
+  auto t = steady_clock::now();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(budget.take("10.0.0.1", t)) << i;
+  EXPECT_FALSE(budget.take("10.0.0.1", t));
+  EXPECT_TRUE(budget.take("10.0.0.2", t));  // another address has its own
+  EXPECT_FALSE(budget.take("10.0.0.1", t + milliseconds(400)));
+  EXPECT_TRUE(budget.take("10.0.0.1", t + milliseconds(500)));
+  EXPECT_FALSE(budget.take("10.0.0.1", t + milliseconds(500)));
+  // A long quiet refills no more than the burst.
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(budget.take("10.0.0.1", t + seconds(60))) << i;
+  EXPECT_FALSE(budget.take("10.0.0.1", t + seconds(60)));
+  RequestBudget none(0, 0);
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(none.take("10.0.0.1", t));
+}
+
+// The limits over the network: the budget answers 429, a greedy address gets 503 for a
+// connection beyond its share, and silent connections are dropped after the time-out while the
+// others are served.
+class ServerLimits : public ::testing::Test {
+ protected:
+  std::unique_ptr<httplib::SSLClient> client(RealScoreServer& server) {
+    auto c = std::make_unique<httplib::SSLClient>("localhost", server.port());
+    c->set_ca_cert_path(server.caFile().c_str());
+    c->enable_server_certificate_verification(true);
+    c->set_keep_alive(true);
+    return c;
+  }
+  int fetch(RealScoreServer& server, httplib::SSLClient& c) {
+    auto res = c.Post((std::string("/") + protocol::kFetch).c_str(),
+                      "id=-1&no_lines=10&secret_key=" + server.secret(), kForm);
+    return res ? res->status : -1;
+  }
+};
+
+TEST_F(ServerLimits, TheBudgetOfAnAddressRunsOut) {
+  ServerSettings s = RealScoreServer::testSettings();
+  s.requestsPerSecond = 0.5;
+  s.requestBurst = 2;
+  RealScoreServer server("sqlite:", s);
+  auto c = client(server);
+  EXPECT_EQ(fetch(server, *c), 200);
+  EXPECT_EQ(fetch(server, *c), 200);
+  EXPECT_EQ(fetch(server, *c), 429);
+}
+
+TEST_F(ServerLimits, OneAddressHoldsOnlyItsShareOfTheConnections) {
+  ServerSettings s = RealScoreServer::testSettings();
+  s.maxConnectionsPerAddress = 2;
+  RealScoreServer server("sqlite:", s);
+  auto a = client(server), b = client(server), c = client(server);
+  EXPECT_EQ(fetch(server, *a), 200);
+  EXPECT_EQ(fetch(server, *b), 200);
+  EXPECT_EQ(fetch(server, *c), 503);
+  EXPECT_EQ(fetch(server, *a), 200);  // the first two are still served
+  a.reset();                          // one closes: room for another
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto d = client(server);
+  EXPECT_EQ(fetch(server, *d), 200);
+}
+
+TEST_F(ServerLimits, SilentConnectionsAreDroppedAndTheRestServed) {
+  ServerSettings s = RealScoreServer::testSettings();
+  s.maxConnections = 2;
+  s.timeoutSeconds = 1;
+  RealScoreServer server("sqlite:", s);
+  // Two connections that never say a word hold both workers, for a second.
+  std::vector<int> silent;
+  for (int i = 0; i < 2; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(server.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    silent.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto start = std::chrono::steady_clock::now();
+  auto c = client(server);
+  EXPECT_EQ(fetch(server, *c), 200);
+  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(waited, 0.5);  // both workers were held: the cap
+  EXPECT_LT(waited, 4.0);  // until the time-out let them go
+  for (int fd : silent) {
+    char byte;
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 3000), 1);
+    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0);  // closed by the server
+    ::close(fd);
+  }
 }
 
 struct CommandRun {
