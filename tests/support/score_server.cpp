@@ -4,17 +4,11 @@
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
 #include <httplib.h>
-#include <openssl/bn.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rand.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "platform/settings.h"
+#include "server/certificate.h"
 
 namespace tronkel::test {
 
@@ -41,71 +35,6 @@ std::vector<std::pair<std::string, std::string>> parseForm(const std::string& bo
     start = end + 1;
   }
   return fields;
-}
-
-void check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(std::string("score server certificate: ") + what);
-}
-
-void addExtension(X509* cert, int nid, const std::string& value) {
-  X509V3_CTX ctx;
-  X509V3_set_ctx_nodb(&ctx);
-  X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-  X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
-  check(ext != nullptr, "extension");
-  X509_add_ext(cert, ext, -1);
-  X509_EXTENSION_free(ext);
-}
-
-bool writePem(const std::string& path, auto write) {
-  FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
-  bool ok = write(f) == 1;
-  return std::fclose(f) == 0 && ok;
-}
-
-// A self-signed P-256 certificate for the given names, good for a week, and its key.
-void makeCertificate(const ScoreServer::Options& o, const std::string& certPath,
-                     const std::string& keyPath) {
-  EVP_PKEY* key = EVP_EC_gen("P-256");
-  check(key != nullptr, "key");
-  X509* cert = X509_new();
-  check(cert != nullptr, "new");
-  X509_set_version(cert, 2);
-  unsigned char serial[8];
-  check(RAND_bytes(serial, sizeof serial) == 1, "serial");
-  serial[0] &= 0x7f;
-  BIGNUM* bn = BN_bin2bn(serial, sizeof serial, nullptr);
-  BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert));
-  BN_free(bn);
-  X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(cert), 7 * 24 * 3600);
-  X509_set_pubkey(cert, key);
-  std::string cn = o.dnsNames.empty() ? "localhost" : o.dnsNames.front();
-  X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
-  X509_set_issuer_name(cert, name);
-
-  std::string san;
-  for (const std::string& d : o.dnsNames) san += (san.empty() ? "DNS:" : ",DNS:") + d;
-  for (const std::string& ip : o.ipAddresses) san += (san.empty() ? "IP:" : ",IP:") + ip;
-  addExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
-  addExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign");
-  addExtension(cert, NID_ext_key_usage, "serverAuth");
-  addExtension(cert, NID_subject_key_identifier, "hash");
-  addExtension(cert, NID_authority_key_identifier, "keyid:always");
-  if (!san.empty()) addExtension(cert, NID_subject_alt_name, san);
-  check(X509_sign(cert, key, EVP_sha256()) > 0, "sign");
-
-  check(writePem(certPath, [&](FILE* f) { return PEM_write_X509(f, cert); }), "write cert");
-  check(writePem(keyPath,
-                 [&](FILE* f) {
-                   return PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
-                 }),
-        "write key");
-  X509_free(cert);
-  EVP_PKEY_free(key);
 }
 
 bool isOneOf(const std::string& path, std::initializer_list<const char*> paths) {
@@ -136,7 +65,10 @@ std::string ScoreServer::baseUrl() const {
 }
 
 void ScoreServer::start() {
-  makeCertificate(options_, caFile(), keyFile());
+  std::string error;
+  if (!server::makeCertificate({options_.dnsNames, options_.ipAddresses}, 7, caFile(), keyFile(),
+                               error))
+    throw std::runtime_error("score server certificate: " + error);
   std::unique_ptr<httplib::Server> server;
   if (options_.tls)
     server = std::make_unique<httplib::SSLServer>(caFile().c_str(), keyFile().c_str());

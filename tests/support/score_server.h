@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/score_protocol.h"
 #include "tests/support/temp_dir.h"
 
 namespace httplib {
@@ -57,11 +58,11 @@ class ScoreServer {
     bool chunked = false;                // sent without a length, in pieces
   };
 
-  static constexpr const char* kSubmit = "Tronkel/EnviarDatos.php";
-  static constexpr const char* kSubmitHidden = "Tronkel/EnviarDatosJuegoOculto.php";
-  static constexpr const char* kFetch = "Tronkel/RecibirDatos.php";
-  static constexpr const char* kFetchHidden = "Tronkel/RecibirDatosJuegoOculto.php";
-  static constexpr const char* kSeason = "Tronkel/VerificarAtualizacionTabla.php";
+  static constexpr const char* kSubmit = protocol::kSubmit;
+  static constexpr const char* kSubmitHidden = protocol::kSubmitHidden;
+  static constexpr const char* kFetch = protocol::kFetch;
+  static constexpr const char* kFetchHidden = protocol::kFetchHidden;
+  static constexpr const char* kSeason = protocol::kSeasonCheck;
 
   ScoreServer();
   explicit ScoreServer(Options options);
