@@ -32,6 +32,18 @@ std::string forwardedAddress(const httplib::Request& req) {
   return last.empty() ? req.remote_addr : last;
 }
 
+// The library deletes the queue it is handed when it stops listening; the pool stays ours, so
+// that a stop() at any moment finds it alive.
+class BorrowedPool : public httplib::TaskQueue {
+ public:
+  explicit BorrowedPool(ConnectionPool& pool) : pool_(pool) {}
+  void enqueue(std::function<void()> fn) override { pool_.enqueue(std::move(fn)); }
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  ConnectionPool& pool_;
+};
+
 }  // namespace
 
 HttpServer::HttpServer(ScoreService& service, const ServerSettings& settings, Log log)
@@ -52,11 +64,8 @@ bool HttpServer::bind(std::string& error) {
   const bool perAddress = !settings_.forwardedFor;  // behind a proxy every connection is its own
   const size_t workers = size_t(settings_.maxConnections);
   const size_t share = perAddress ? size_t(settings_.maxConnectionsPerAddress) : workers;
-  server_->new_task_queue = [this, workers, share] {
-    auto* pool = new ConnectionPool(workers, share);
-    pool_ = pool;
-    return pool;
-  };
+  pool_ = std::make_unique<ConnectionPool>(workers, share);
+  server_->new_task_queue = [this] { return new BorrowedPool(*pool_); };
   const time_t timeout = settings_.timeoutSeconds;
   server_->set_read_timeout(timeout);
   server_->set_write_timeout(timeout);
@@ -69,8 +78,7 @@ bool HttpServer::bind(std::string& error) {
 
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     requestStart = std::chrono::steady_clock::now();
-    ConnectionPool* pool = pool_;
-    if (pool && !pool->admit(req.remote_addr)) {
+    if (!pool_->admit(req.remote_addr)) {
       res.status = 503;
       res.set_header("Connection", "close");
       res.set_content("0_", "text/plain");
@@ -144,7 +152,7 @@ bool HttpServer::running() const { return server_ && server_->is_running(); }
 
 void HttpServer::stop() {
   if (!server_) return;
-  if (ConnectionPool* pool = pool_) pool->stopping();
+  if (pool_) pool_->stopping();
   server_->stop();
 }
 

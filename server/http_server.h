@@ -1,7 +1,6 @@
 #pragma once
 // The score service over HTTPS: the certificate and key of the settings, the limits, and one
 // log line a request.
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,7 +41,7 @@ class HttpServer {
   Log log_;
   std::unique_ptr<httplib::SSLServer> server_;
   std::unique_ptr<RequestBudget> budget_;
-  std::atomic<ConnectionPool*> pool_ = nullptr;  // owned by the server once it runs
+  std::unique_ptr<ConnectionPool> pool_;
   int port_ = 0;
 };
 
