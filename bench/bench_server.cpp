@@ -41,6 +41,7 @@ void client(const test::RealScoreServer& server, int n, Clock::time_point end, C
   http.set_ca_cert_path(server.caFile().c_str());
   http.enable_server_certificate_verification(true);
   http.set_keep_alive(true);
+  http.set_tcp_nodelay(true);  // as the game's client does
   const std::string secret = "&secret_key=" + server.secret();
   const std::string name = "NombreUsuario=" + std::string(n % 2 ? "T3Nv" : "TGluY2U%3D");
   int64_t score = 0;

@@ -72,6 +72,7 @@ bool HttpServer::bind(std::string& error) {
   server_->set_keep_alive_timeout(timeout);
   server_->set_keep_alive_max_count(1000);
   server_->set_payload_max_length(ScoreService::kMaxBody);
+  server_->set_tcp_nodelay(true);  // a short answer goes out at once, not after the next ACK
   if (!settings_.corsOrigin.empty())
     server_->set_default_headers(
         {{"Access-Control-Allow-Origin", settings_.corsOrigin}, {"Vary", "Origin"}});

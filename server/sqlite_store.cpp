@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <type_traits>
@@ -129,33 +131,31 @@ class SqliteStore : public Store {
     migrate(*writer_);
   }
 
+  // Submissions that arrive together share one commit, and so one sync of the file: the first
+  // to find no commit under way makes it for everyone waiting, and nobody is answered before the
+  // commit that holds their submission is on disk.
   int64_t submit(Board board, std::optional<int64_t> id, const std::string& name, int64_t score,
                  int64_t season, int64_t atMicros) override {
-    std::lock_guard lock(writeMutex_);
-    Connection& c = *writer_;
-    Transaction t(c, "BEGIN IMMEDIATE");
-    int64_t player = 0, created = 0;
-    if (id) {
-      Query find(c, sql::kFindPlayer);
-      if (find.bind(*id).next()) player = *id;
+    Pending p{board, id, name, score, season, atMicros, 0, nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&p);
+    while (!p.done) {
+      if (committing_) {
+        committed_.wait(lock);
+        continue;
+      }
+      committing_ = true;
+      std::vector<Pending*> batch;
+      batch.swap(queue_);
+      lock.unlock();
+      commit(batch);
+      lock.lock();
+      for (Pending* b : batch) b->done = true;
+      committing_ = false;
+      committed_.notify_all();
     }
-    if (player != 0) {
-      Query(c, sql::kUpdatePlayer).bind(name).bind(season).bind(player).next();
-    } else {
-      Query add(c, sql::kNewPlayer);
-      if (!add.bind(name).bind(season).next()) c.fail();
-      player = created = add.integer(0);
-      if (player <= 0 || player >= kIdLimit) throw StoreError("no ids left below 2^53");
-    }
-    Query(c, sql::kKeepScore)
-        .bind(int64_t(board))
-        .bind(season)
-        .bind(player)
-        .bind(score)
-        .bind(atMicros)
-        .next();
-    t.commit();
-    return created;
+    if (p.error) std::rethrow_exception(p.error);
+    return p.created;
   }
 
   std::vector<TableRow> table(Board board, int64_t season, int limit, int64_t askingId) override {
@@ -200,6 +200,63 @@ class SqliteStore : public Store {
   }
 
  private:
+  struct Pending {
+    Board board;
+    std::optional<int64_t> id;
+    std::string name;
+    int64_t score, season, atMicros;
+    int64_t created = 0;
+    std::exception_ptr error;
+    bool done = false;
+  };
+
+  // One transaction for the batch, each submission in a savepoint of its own, so that one that
+  // fails takes only itself back.
+  void commit(const std::vector<Pending*>& batch) {
+    Connection& c = *writer_;
+    try {
+      Transaction t(c, "BEGIN IMMEDIATE");
+      for (Pending* p : batch) {
+        c.exec("SAVEPOINT one");
+        try {
+          p->created = store(c, *p);
+          c.exec("RELEASE one");
+        } catch (const StoreError&) {
+          p->error = std::current_exception();
+          p->created = 0;
+          sqlite3_exec(c.handle(), "ROLLBACK TO one; RELEASE one", nullptr, nullptr, nullptr);
+        }
+      }
+      t.commit();
+    } catch (const StoreError&) {
+      for (Pending* p : batch) p->error = std::current_exception();
+    }
+  }
+
+  static int64_t store(Connection& c, const Pending& s) {
+    int64_t player = 0, created = 0;
+    if (s.id) {
+      Query find(c, sql::kFindPlayer);
+      if (find.bind(*s.id).next()) player = *s.id;
+    }
+    if (player != 0) {
+      Query(c, sql::kUpdatePlayer).bind(s.name).bind(s.season).bind(player).next();
+    } else {
+      Query add(c, sql::kNewPlayer);
+      if (!add.bind(s.name).bind(s.season).next()) c.fail();
+      player = created = add.integer(0);
+      if (player <= 0 || player >= kIdLimit) throw StoreError("no ids left below 2^53");
+    }
+    Query(c, sql::kKeepScore)
+        .bind(int64_t(s.board))
+        .bind(s.season)
+        .bind(player)
+        .bind(s.score)
+        .bind(s.atMicros)
+        .next();
+    return created;
+  }
+
   static void migrate(Connection& c) {
     c.exec(sql::kSchemaVersionTable);
     Transaction t(c, "BEGIN IMMEDIATE");
@@ -240,8 +297,11 @@ class SqliteStore : public Store {
   }
 
   std::string path_;
-  std::mutex writeMutex_;
-  std::unique_ptr<Connection> writer_;
+  std::unique_ptr<Connection> writer_;  // used by the one committing only
+  std::mutex queueMutex_;
+  std::condition_variable committed_;
+  std::vector<Pending*> queue_;
+  bool committing_ = false;
   std::mutex poolMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
 };
