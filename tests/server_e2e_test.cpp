@@ -239,8 +239,13 @@ TEST_P(ServerEndToEnd, BadNamesAndLongBodiesAreRefusedWithoutATrace) {
                "NombreUsuario=" + tk::percentEncode(tk::base64Encode("Ñandú de la Pun")) + s);
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.text, "1_1");
-  // The log has paths, statuses and times, never a name.
+  // The log has paths, statuses and times, never a name. A line is written once its answer is
+  // out, so the last may come a moment after it.
   auto lines = server->logLines();
+  for (int i = 0; i < 200 && lines.size() < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lines = server->logLines();
+  }
   ASSERT_GE(lines.size(), 5u);
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find("Pun"), std::string::npos) << line;
@@ -265,6 +270,40 @@ TEST_P(ServerEndToEnd, TheHiddenTableHasItsOwnRowsAndSharesTheIds) {
   ASSERT_TRUE(pacedUntil([&] { return ready(&hidden); }));
   EXPECT_EQ(hidden.tabla(), protocol::tableRow("1.", 2, "Oso", 321));
   EXPECT_EQ(mainTable(), protocol::tableRow("1.", 1, "Lince", 700));
+}
+
+// Several server processes behind one address share the database: ids never clash and every
+// process answers with every row. Both start together, so both create the tables at once.
+TEST_P(ServerEndToEnd, TwoServersShareOneDatabase) {
+  std::string unavailable;
+  std::string db = databaseFor(GetParam(), unavailable);
+  if (db == "sqlite:") db += (dir.path() / "shared.sqlite").string();
+  std::unique_ptr<RealScoreServer> a, b;
+  std::thread second([&] { b = std::make_unique<RealScoreServer>(db); });
+  a = std::make_unique<RealScoreServer>(db);
+  second.join();
+  RawClient raw(a->caFile());
+  RawClient rawB(b->caFile());
+  std::set<std::string> ids;
+  for (int i = 0; i < 6; ++i) {
+    RealScoreServer& s = i % 2 ? *b : *a;
+    tk::AsyncEvent r = (i % 2 ? rawB : raw)
+                           .post(s.baseUrl() + protocol::kSubmit,
+                                 "NombreUsuario=T3Nv&puntaje=" + std::to_string(100 + i) +
+                                     "&secret_key=" + s.secret());
+    EXPECT_EQ(r.status, 0);
+    ids.insert(r.text);
+  }
+  EXPECT_EQ(ids, (std::set<std::string>{"1_1", "1_2", "1_3", "1_4", "1_5", "1_6"}));
+  for (RealScoreServer* s : {a.get(), b.get()}) {
+    tk::AsyncEvent t =
+        (s == a.get() ? raw : rawB)
+            .post(s->baseUrl() + protocol::kFetch, "id=2&no_lines=3&secret_key=" + s->secret());
+    EXPECT_EQ(t.text, protocol::tableRow("1.", 6, "Oso", 105) +
+                          protocol::tableRow("2.", 5, "Oso", 104) +
+                          protocol::tableRow("3.", 4, "Oso", 103) +
+                          protocol::tableRow("5.", 2, "Oso", 101));
+  }
 }
 
 // How scripts/run starts the game: its own settings for the local server first, a player's after,
