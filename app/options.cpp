@@ -15,7 +15,13 @@ bool parseWhole(const std::string& s, T& v) {
 }  // namespace
 
 std::string usage() {
-  return "usage: tronkel [options]\n"
+  // The manual page is made from this text at build time, so it is the one place to document
+  // an option.
+  return "Usage: tronkel [OPTION]...\n"
+         "Tronkel, an arcade game in Spanish: steer with the mouse or a finger while your\n"
+         "character fires, collect power-ups, beat the boss and spend the coins in the shop.\n"
+         "\n"
+         "Options:\n"
          "  --fullscreen            start in full screen\n"
          "  --data-dir DIR          keep the save file in DIR\n"
          "  --settings FILE         JSON file that overrides the build settings (repeatable:\n"
@@ -27,7 +33,25 @@ std::string usage() {
          "  --state FILE            headless: write the final state as JSON\n"
          "  --shot FRAME:FILE.png   headless: picture of that frame (repeatable)\n"
          "  --realtime              headless: 60 frames a second instead of flat out\n"
-         "  --help, --version\n";
+         "  -h, --help              print this help and exit\n"
+         "  --version               print the version and exit\n"
+         "\n"
+         "Headless runs:\n"
+         "  Frames are numbered from 1, the first frame of the start-up screen. The input\n"
+         "  script has one event a line, FRAME WORD ARGS, applied before that frame runs; #\n"
+         "  starts a comment. Words: down X Y, move X Y, up, tap X Y, downon KIND, tapon KIND,\n"
+         "  key CODE (8 is Back), dialog TEXT, dialog-cancel, ads ready|none,\n"
+         "  video watch|close, dump. Points are in units of the 1920x1080 layout.\n"
+         "  dump prints, and --state writes, one JSON object: frame, room, globals, entities,\n"
+         "  instances and messages. The same seed and script give the same run.\n"
+         "\n"
+         "Errors:\n"
+         "  The exit status is 0 on a normal end and 2 on a bad option, an unreadable\n"
+         "  file or a bad script line, with one line on stderr naming it.\n"
+         "\n"
+         "Files:\n"
+         "  The save file is control.ini in $XDG_DATA_HOME/tronkel (else\n"
+         "  ~/.local/share/tronkel), or in the folder given with --data-dir.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {

@@ -32,4 +32,7 @@ void registerZorvoSounds(tk::Assets& assets);
 // The hidden mode: its characters from above, bullets, enemy shape, tutorial and floor.
 void registerHiddenModeArt(tk::Assets& assets);
 
+// The game's icon for the desktop's menus, painted on a square picture of any size.
+void paintIcon(tk::Image& img);
+
 }  // namespace tronkel::art

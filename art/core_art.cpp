@@ -167,6 +167,34 @@ void paintPlate(tk::Image& img) {
 
 }  // namespace
 
+// The title's night panel and the first letter of its wordmark on a square. Every length is a
+// share of the side, so each icon size is painted sharp rather than scaled.
+void paintIcon(tk::Image& img) {
+  const double u = img.w / 256.0;
+  Shape panel = roundRect(10 * u, 10 * u, 246 * u, 246 * u, 52 * u);
+  glow(img, offset(panel, 0, 3 * u), rgba(0, 0, 0, 110), 6 * u);
+  fill(img, panel,
+       verticalStops(10 * u, 246 * u, {rgba(28, 36, 110), rgba(70, 40, 140), rgba(24, 18, 60)}));
+  for (uint32_t i = 0; i < 24; ++i) {
+    double x = (30 + hash01(i, 5) * 196) * u, y = (30 + hash01(i, 6) * 196) * u;
+    fill(img, intersect(circle(x, y, (1 + hash01(i, 7) * 2) * u), panel),
+         rgba(255, 255, 230, uint8_t(90 + 120 * hash01(i, 8))));
+  }
+  fill(img, intersect(panel, ellipse(128 * u, 14 * u, 150 * u, 70 * u)), rgba(255, 255, 255, 28));
+
+  const double lw = 150 * u, lh = 168 * u, x0 = 53 * u, y0 = 46 * u;
+  Shape mark = offset(letter('T', lw, lh, 50 * u), x0, y0);
+  glow(img, offset(mark, 3 * u, 6 * u), rgba(0, 0, 20, 150), 7 * u);
+  fill(img, outline(mark, 9 * u), rgba(40, 16, 8));
+  fill(img, mark,
+       verticalStops(y0, y0 + lh, {rgba(255, 246, 150), rgba(255, 196, 40), rgba(240, 110, 20)}));
+  fill(img, intersect(mark, rect(0, y0, img.w, y0 + lh * 0.3)), rgba(255, 255, 255, 55));
+  fill(img, star(206 * u, 206 * u, 20 * u), rgba(255, 220, 90));
+
+  fill(img, outline(panel, 9 * u),
+       vertical(10 * u, rgba(255, 230, 120), 246 * u, rgba(200, 120, 20)));
+}
+
 void registerCoreArt(tk::Assets& a) {
   a.addFont({"ftn_puntaje", "DejaVuSans-Bold.ttf", 64});
   a.addFont({"ftn_tam_minimo", "DejaVuSans.ttf", 30});

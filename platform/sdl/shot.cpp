@@ -52,4 +52,20 @@ bool ShotRenderer::savePng(const std::string& path, std::string& error) {
   return true;
 }
 
+bool writePng(const tk::Image& image, const std::string& path, std::string& error) {
+  // The surface borrows the pixels; SDL only reads them while writing the file.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.w, image.h,
+                                         32, image.w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    error = "cannot make a picture of " + std::to_string(image.w) + "x" + std::to_string(image.h) +
+            ": " + SDL_GetError();
+    return false;
+  }
+  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
 }  // namespace tk::sdl

@@ -29,4 +29,7 @@ class ShotRenderer {
   std::unique_ptr<Impl> impl_;
 };
 
+// Writes a painted picture as a PNG (the icons of the desktop menu are made this way).
+bool writePng(const tk::Image& image, const std::string& path, std::string& error);
+
 }  // namespace tk::sdl
