@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks the desktop files of a build with the ecosystem's own validators:
-#   check_files.sh DESKTOP_FILE METAINFO_FILE MAN_PAGE.gz ICON_DIR
+#   check_files.sh DESKTOP_FILE METAINFO_FILE MAN_PAGE.gz ICON_THEME_DIR (with SIZE/apps/tronkel.png)
 set -eu
 desktop=$1 metainfo=$2 man=$3 icons=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -18,8 +18,8 @@ done
 
 # Each icon is a PNG of the size its folder names, with an alpha channel (a round-cornered tile).
 count=0
-for png in "$icons"/*/tronkel.png; do
-  size=$(basename "$(dirname "$png")")
+for png in "$icons"/*/apps/tronkel.png; do
+  size=$(basename "$(dirname "$(dirname "$png")")")
   [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
   w=$(od -An -tu1 -j16 -N4 "$png" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
   h=$(od -An -tu1 -j20 -N4 "$png" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
