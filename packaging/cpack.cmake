@@ -28,4 +28,21 @@ in from the right. Collect power-ups, beat the boss and spend the coins of
 every run in the shop on forty characters, five bullets and four songs. The
 season's best scores meet on an online table.")
 
+if(TARGET tronkel-server)
+  list(APPEND CPACK_COMPONENTS_ALL server)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tronkel-server)
+  set(CPACK_DEBIAN_SERVER_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
+  # The maintainer scripts make the user with adduser and drive systemd through its helpers.
+  set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, init-system-helpers (>= 1.54~)")
+  set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_SOURCE_DIR}/packaging/server/postinst ${CMAKE_SOURCE_DIR}/packaging/server/prerm
+    ${CMAKE_SOURCE_DIR}/packaging/server/postrm)
+  set(CPACK_DEBIAN_SERVER_DESCRIPTION "score server of Tronkel
+The server that keeps the two season tables of the game Tronkel and hands out
+the players' ids, over HTTPS. It keeps its scores in SQLite or PostgreSQL.
+The package runs it as a systemd service under a user of its own, with a
+self-signed certificate and a random secret made on the first installation.")
+endif()
+
 include(CPack)
