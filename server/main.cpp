@@ -24,15 +24,21 @@ namespace {
 
 using namespace tronkel::server;
 
+// The manual page tronkel-server(8) is made from this text at build time.
 const char* kUsage =
-    "usage: tronkel-server [options]\n"
+    "Usage: tronkel-server [OPTION]...\n"
+    "The score server of Tronkel: both season tables and the players' ids over HTTPS, kept in\n"
+    "SQLite or PostgreSQL.\n"
+    "\n"
+    "Options:\n"
     "  --settings FILE     JSON object: listen, cert_file, key_file, server_secret, db,\n"
     "                      season_days, cors_origin and the limits (see the README)\n"
     "  --db ADDRESS        sqlite:PATH or postgresql://..., in place of the settings' db\n"
     "  --ready-file FILE   once listening, write the address (HOST:PORT) to FILE\n"
     "  --make-cert DIR     write a self-signed cert.pem and key.pem for this machine to DIR\n"
     "  --seasons           list the winners of the seasons before the current one\n"
-    "  --help, --version\n";
+    "  -h, --help          print this help and exit\n"
+    "  --version           print the version and exit\n";
 
 int fail(const std::string& line) {
   std::fprintf(stderr, "tronkel-server: %s\n", line.c_str());
