@@ -1,6 +1,7 @@
 // The headless command: the same game without a window or sound, driven by an input script.
 #include <sys/utsname.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "app/runs.h"
 #include "app/session.h"
+#include "core/save_store.h"
 #include "platform/canvas.h"
+#include "platform/files.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/shot.h"
@@ -27,19 +29,20 @@ int fail(const std::string& message) {
   return 2;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
-std::string stateJson(Session& s) {
+// The state as the dump prints it; `soundMark` counts the sounds already reported.
+std::string stateJson(Session& s, uint64_t& soundMark) {
   nlohmann::json j;
   s.game().dump(j);
   j["messages"] = s.dialogs().messages();
+  nlohmann::json sounds = nlohmann::json::array();
+  const tk::Assets& a = s.game().assets();
+  for (tk::SoundId id : s.audio().playedSince(soundMark))
+    sounds.push_back(id >= 0 && id < a.soundCount() ? a.soundDef(id).name : "?");
+  j["sounds"] = sounds;
+  if (s.dialogs().open())
+    j["dialog"] = {{"prompt", s.dialogs().lastPrompt()}, {"text", s.dialogs().lastDefault()}};
+  else
+    j["dialog"] = nullptr;
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -54,14 +57,28 @@ struct ScratchDir {
 
 }  // namespace
 
+void localeParts(const char* name, std::string& language, std::string& region) {
+  if (!name) return;
+  auto letters = [](const char* p, size_t n, bool upper) {
+    for (size_t i = 0; i < n; ++i)
+      if (!(upper ? std::isupper(static_cast<unsigned char>(p[i]))
+                  : std::islower(static_cast<unsigned char>(p[i]))))
+        return false;
+    return true;
+  };
+  // language[_REGION][.codeset][@modifier], the language two lower-case letters.
+  size_t n = std::strlen(name);
+  if (n < 2 || !letters(name, 2, false) || (n > 2 && std::isalpha(name[2]))) return;
+  language.assign(name, 2);
+  if (n >= 5 && name[2] == '_' && letters(name + 3, 2, true) &&
+      (n == 5 || !std::isalpha(static_cast<unsigned char>(name[5]))))
+    region.assign(name + 3, 2);
+}
+
 void fillSystemInfo(tk::SystemInfo& info) {
   info.osType = 6;  // a desktop Linux
   info.deviceType = 0;
-  if (const char* lang = std::getenv("LANG"); lang && std::strlen(lang) >= 2) {
-    std::string l = lang;
-    info.language = l.substr(0, 2);
-    if (l.size() >= 5 && l[2] == '_') info.region = l.substr(3, 2);
-  }
+  localeParts(std::getenv("LANG"), info.language, info.region);
   utsname u{};
   if (uname(&u) == 0) info.osVersion = u.release;
   info.displayWidth = tk::kDisplayWidth;
@@ -69,9 +86,16 @@ void fillSystemInfo(tk::SystemInfo& info) {
 }
 
 int reportRunError(const std::exception& e) {
+  if (dynamic_cast<const tk::StorageError*>(&e)) return fail(e.what());
   bool fatal = dynamic_cast<const tk::FatalError*>(&e) != nullptr;
   std::fprintf(stderr, "tronkel: %s error: %s\n", fatal ? "fatal" : "internal", e.what());
   return 1;
+}
+
+bool claimDataFolder(const std::string& dir, tk::FolderLock& lock, std::string& error) {
+  tk::FileStorage probe(dir);
+  if (!probe.prepare(error)) return false;
+  return lock.acquire(dir, std::string(kSaveFile) + ".lock", error) == tk::FolderLock::Locked;
 }
 
 int runHeadless(const Options& o) {
@@ -85,7 +109,8 @@ int runHeadless(const Options& o) {
   std::vector<tk::ScriptEvent> script;
   if (!o.inputFile.empty()) {
     std::string text;
-    if (!readFile(o.inputFile, text)) return fail("cannot read input script " + o.inputFile);
+    if (!tk::readTextFile(o.inputFile, tk::kMaxScriptBytes, "input script", text, error))
+      return fail(error);
     if (!tk::parseScript(text, script, error)) return fail(o.inputFile + ": " + error);
   }
 
@@ -97,10 +122,9 @@ int runHeadless(const Options& o) {
   } else {
     so.dataDir = o.dataDir;
   }
-  {
-    tk::FileStorage probe(so.dataDir);
-    if (!probe.prepare(error)) return fail(error);
-  }
+  // One game per folder; a fresh scratch folder is nobody else's.
+  tk::FolderLock lock;
+  if (!claimDataFolder(so.dataDir, lock, error)) return fail(error);
 
   Session s(so);
   tk::Game& g = s.game();
@@ -117,60 +141,69 @@ int runHeadless(const Options& o) {
   auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
   auto next = std::chrono::steady_clock::now();
   size_t ev = 0;
-  try {
-    s.start();
-    for (int f = 1; f <= o.frames; ++f) {
-      for (; ev < script.size() && script[ev].frame == f; ++ev) {
-        const tk::ScriptEvent& e = script[ev];
-        auto where = [&] {
-          return o.inputFile + ": script line " + std::to_string(e.line) + " at frame " +
-                 std::to_string(f);
-        };
-        tk::Input& in = g.input();
-        switch (e.kind) {
-          case tk::ScriptEvent::Down:
-            in.fingerDown(e.x, e.y);
-            break;
-          case tk::ScriptEvent::Move:
-            in.fingerMove(e.x, e.y);
-            break;
-          case tk::ScriptEvent::Up:
-            in.fingerUp();
-            break;
-          case tk::ScriptEvent::DownOn: {
-            tk::Entity* target = g.firstByName(e.text);
-            if (!target) return fail(where() + ": no live " + e.text);
-            tk::Box b = target->box();
-            in.fingerDown(b.centreX() - g.viewX(), b.centreY() - g.viewY());
-            break;
+  uint64_t soundMark = 0;
+  // The script's events of frame f; false with the line to print when one cannot apply.
+  auto applyEvents = [&](int64_t f, std::string& why) {
+    for (; ev < script.size() && script[ev].frame == f; ++ev) {
+      const tk::ScriptEvent& e = script[ev];
+      auto where = [&] {
+        return o.inputFile + ": script line " + std::to_string(e.line) + " at frame " +
+               std::to_string(f);
+      };
+      tk::Input& in = g.input();
+      switch (e.kind) {
+        case tk::ScriptEvent::Down:
+          in.fingerDown(e.x, e.y);
+          break;
+        case tk::ScriptEvent::Move:
+          in.fingerMove(e.x, e.y);
+          break;
+        case tk::ScriptEvent::Up:
+          in.fingerUp();
+          break;
+        case tk::ScriptEvent::DownOn: {
+          tk::Entity* target = g.firstByName(e.text);
+          if (!target) {
+            why = where() + ": no live " + e.text;
+            return false;
           }
-          case tk::ScriptEvent::Key:
-            in.keyRelease(e.code);
-            break;
-          case tk::ScriptEvent::Dialog:
-            if (!s.dialogs().confirm(e.text)) return fail(where() + ": no dialog is open");
-            break;
-          case tk::ScriptEvent::DialogCancel:
-            if (!s.dialogs().cancel()) return fail(where() + ": no dialog is open");
-            break;
-          case tk::ScriptEvent::AdsReady:
-            s.ads().setFill(true);
-            break;
-          case tk::ScriptEvent::AdsNone:
-            s.ads().setFill(false);
-            break;
-          case tk::ScriptEvent::VideoWatch:
-            s.ads().setWatch(true);
-            break;
-          case tk::ScriptEvent::VideoClose:
-            s.ads().setWatch(false);
-            break;
-          case tk::ScriptEvent::Dump:
-            std::printf("%s\n", stateJson(s).c_str());
-            std::fflush(stdout);
-            break;
+          tk::Box b = target->box();
+          in.fingerDown(b.centreX() - g.viewX(), b.centreY() - g.viewY());
+          break;
         }
+        case tk::ScriptEvent::Key:
+          in.keyRelease(e.code);
+          break;
+        case tk::ScriptEvent::Dialog:
+        case tk::ScriptEvent::DialogCancel:
+          if (!(e.kind == tk::ScriptEvent::Dialog ? s.dialogs().confirm(e.text)
+                                                  : s.dialogs().cancel())) {
+            why = where() + ": no dialog is open";
+            return false;
+          }
+          break;
+        case tk::ScriptEvent::AdsReady:
+        case tk::ScriptEvent::AdsNone:
+          s.ads().setFill(e.kind == tk::ScriptEvent::AdsReady);
+          break;
+        case tk::ScriptEvent::VideoWatch:
+        case tk::ScriptEvent::VideoClose:
+          s.ads().setWatch(e.kind == tk::ScriptEvent::VideoWatch);
+          break;
+        case tk::ScriptEvent::Dump:
+          std::printf("%s\n", stateJson(s, soundMark).c_str());
+          std::fflush(stdout);
+          break;
       }
+    }
+    return true;
+  };
+  try {
+    // Frame 0 is before start-up: "0 ads ready" is there for the adverts that start-up loads.
+    if (!applyEvents(0, error)) return fail(error);
+    s.start();
+    for (int64_t f = 1; f <= o.frames; ++f) {
+      if (!applyEvents(f, error)) return fail(error);
       const Shot* shot = nullptr;
       for (const auto& sh : o.shots)
         if (sh.frame == f) shot = &sh;
@@ -197,7 +230,7 @@ int runHeadless(const Options& o) {
   }
   if (!o.stateFile.empty()) {
     std::ofstream out(o.stateFile, std::ios::binary);
-    out << stateJson(s) << "\n";
+    out << stateJson(s, soundMark) << "\n";
     if (!out) return fail("cannot write state file " + o.stateFile);
   }
   return 0;

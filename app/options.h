@@ -7,7 +7,7 @@
 namespace tronkel {
 
 struct Shot {
-  int frame = 0;
+  int64_t frame = 0;
   std::string file;
 };
 
@@ -16,7 +16,7 @@ struct Options {
   bool headless = false;
   bool fullscreen = false;
   bool realtime = false;
-  int frames = -1;  // headless: how many frames to run
+  int64_t frames = -1;  // headless: how many frames to run
   std::string dataDir, inputFile, stateFile, logFile;
   // Read in order, each over the last: a later file's keys win.
   std::vector<std::string> settingsFiles;

@@ -16,6 +16,21 @@
 
 namespace tronkel {
 
+namespace {
+
+// A game that cannot start says why on stderr and, where there is a display, in a message box
+// that the player closes.
+int refuse(const std::string& message, tk::sdl::Window* window = nullptr) {
+  std::fprintf(stderr, "tronkel: %s\n", message.c_str());
+  if (window)
+    window->showError(message);
+  else
+    tk::sdl::showErrorBox("Tronkel", message);
+  return 2;
+}
+
+}  // namespace
+
 int runWindow(const Options& o) {
   SessionOptions so;
   so.realHttp = true;
@@ -28,13 +43,8 @@ int runWindow(const Options& o) {
     }
   }
   so.dataDir = o.dataDir.empty() ? tk::FileStorage::defaultDir() : o.dataDir;
-  {
-    tk::FileStorage probe(so.dataDir);
-    if (!probe.prepare(error)) {
-      std::fprintf(stderr, "tronkel: %s\n", error.c_str());
-      return 2;
-    }
-  }
+  tk::FolderLock lock;
+  if (!claimDataFolder(so.dataDir, lock, error)) return refuse(error);
 
   tk::sdl::WindowOptions wo;
   wo.fullscreen = o.fullscreen;
@@ -121,6 +131,8 @@ int runWindow(const Options& o) {
       }
       std::this_thread::sleep_until(std::min(next, clock::now() + frameTime));
     }
+  } catch (const tk::StorageError& e) {
+    return refuse(e.what(), window.get());
   } catch (const std::exception& e) {
     return reportRunError(e);
   }

@@ -42,7 +42,7 @@ void inicio_variables::onCreate() {
   openSaveFile(g);
   G.nombreusuario = quelm_ini_read_string(g, kSection, "usuario", std::string());
   G.personajeactual = readFlag(g, "personaje");
-  G.iduser = readWhole(g, "id", -1);
+  G.iduser = savedId(quelm_ini_read_real(g, kSection, "id", -1.0));
   G.juegocalificado = readFlag(g, "juegocalificado");
   G.puntajeMaximo = readWhole(g, "puntaje", 0);
   G.puntajeoculto = readWhole(g, "puntajeoculto", 0);
@@ -55,7 +55,7 @@ void inicio_variables::onCreate() {
   G.cancionactual = readFlag(g, "cancionactual");
   for (int n = 2; n <= 4; ++n) G.cancion[n] = readFlag(g, "cancion" + std::to_string(n));
   G.puntajeMaxTemporada = readWhole(g, "puntajeonline", 0);
-  G.iduseroculto = readWhole(g, "idjuegooculto", -1);
+  G.iduseroculto = savedId(quelm_ini_read_real(g, kSection, "idjuegooculto", -1.0));
   G.puntajeMaxTemporadaOculto = readWhole(g, "puntajeonlineoculto", 0);
   G.totalpersonajes = kTotalPersonajes;
   G.puntajezorvo = readWhole(g, "puntajezorvo", 0);

@@ -1,11 +1,16 @@
 #include "core/save_store.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "platform/crypto.h"
+#include "platform/file_storage.h"
+#include "platform/quote.h"
 
 namespace tronkel {
 
@@ -17,6 +22,13 @@ constexpr const char* kDevIdMember = "_quelmini_devID";
 constexpr const char* kSaltMember = "_quelmini_salt";
 constexpr int kSaltLength = 256;
 constexpr size_t kDigestLength = 40;
+// A save is a few kilobytes; a file past this is no save of the game and is not read whole.
+constexpr size_t kMaxSaveBytes = tk::kMiB;
+// Damaged files kept beside the save, the newest ones.
+constexpr size_t kDamagedCopies = 3;
+// Marks a member name that held a lone surrogate escape, so that the member can be dropped.
+constexpr const char* kBadNameMark = "\\ufdd0";
+constexpr const char* kBadNameMarkUtf8 = "\xef\xb7\x90";
 
 std::string compositeKey(const std::string& section, const std::string& key) {
   return section + _quelm_ini_sep + key;
@@ -65,25 +77,115 @@ std::string asText(const IniValue& v) {
   return realToText(std::get<double>(v));
 }
 
-// The table from the text T of a file; -1 for anything but an object of numbers and texts.
-std::variant<IniTable, int> decodeTable(const std::string& text) {
-  try {
-    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) return -1;
-    IniTable table;
-    for (const auto& [name, value] : doc.items()) {
-      if (name == kDevIdMember || name == kSaltMember) continue;
-      if (value.is_number())
-        table.emplace(name, value.get<double>());
-      else if (value.is_string())
-        table.emplace(name, value.get<std::string>());
-      else
-        return -1;
+// The JSON reader refuses a whole text for one lone surrogate escape or one number too large for
+// a real. Such a value becomes null (and is then dropped like any other odd value); such a name
+// gets a mark that drops its member.
+std::string tameJson(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  auto hexAt = [&](size_t at, unsigned& v) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return false;
+    auto r = std::from_chars(text.data() + at + 2, text.data() + at + 6, v, 16);
+    return r.ec == std::errc() && r.ptr == text.data() + at + 6;
+  };
+  while (i < text.size()) {
+    char c = text[i];
+    if (c == '"') {
+      // A string: copied with its lone surrogates found.
+      std::string str = "\"";
+      bool lone = false;
+      size_t j = i + 1;
+      for (; j < text.size() && text[j] != '"'; ++j) {
+        unsigned u = 0, low = 0;
+        if (text[j] == '\\' && hexAt(j, u) && u >= 0xD800 && u <= 0xDFFF) {
+          if (u <= 0xDBFF && hexAt(j + 6, low) && low >= 0xDC00 && low <= 0xDFFF) {
+            str.append(text, j, 12);
+            j += 11;
+          } else {
+            lone = true;
+            str += kBadNameMark;
+            j += 5;
+          }
+          continue;
+        }
+        str += text[j];
+        if (text[j] == '\\' && j + 1 < text.size()) str += text[++j];
+      }
+      str += '"';
+      i = j + 1;
+      size_t next = text.find_first_not_of(" \t\r\n", i);
+      bool isName = next != std::string::npos && text[next] == ':';
+      out += lone && !isName ? "null" : str;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t j = text.find_first_not_of("0123456789+-.eE", i);
+      if (j == std::string::npos) j = text.size();
+      std::string number = text.substr(i, j - i);
+      out += std::isfinite(std::strtod(number.c_str(), nullptr)) ? number : "null";
+      i = j;
+    } else {
+      out += c;
+      ++i;
     }
-    return table;
-  } catch (const json::exception&) {
-    return -1;
   }
+  return out;
+}
+
+// The table from the text T of a file; -1 for a text that is not a JSON object. A member that is
+// neither a number nor a text is dropped alone, with a line in the log.
+std::variant<IniTable, int> decodeTable(tk::Game& g, const std::string& text) {
+  json doc = json::parse(tameJson(text), nullptr, /*allow_exceptions=*/false);
+  if (!doc.is_object()) return -1;
+  IniTable table;
+  for (const auto& [name, value] : doc.items()) {
+    if (name == kDevIdMember || name == kSaltMember) continue;
+    bool badName = name.find(kBadNameMarkUtf8) != std::string::npos;
+    if (!badName && value.is_number())
+      table.emplace(name, value.get<double>());
+    else if (!badName && value.is_string())
+      table.emplace(name, value.get<std::string>());
+    else
+      g.log().line("Quelm INI: dropped " + tk::printable(name) + ", neither a number nor a text");
+  }
+  return table;
+}
+
+std::string utcStamp() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+// Before a damaged file is replaced, its bytes are kept beside it under a name with the time;
+// only the newest few are kept. One too large to read whole is moved aside instead.
+void keepDamaged(tk::Game& g, const std::string& file, int status) {
+  tk::Storage& storage = g.storage();
+  tk::ReadResult damaged = storage.readUpTo(file, kMaxSaveBytes);
+  if (damaged.status == tk::ReadResult::Missing) return;
+  const std::string prefix = file + ".damaged-";
+  const std::string stamp = utcStamp();
+  std::string copy = prefix + stamp;
+  for (int n = 1; storage.exists(copy) && n < 100; ++n) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%02d", n);
+    copy = prefix + stamp + suffix;
+  }
+  bool kept = damaged.status == tk::ReadResult::Ok ? storage.writeAtomic(copy, damaged.bytes)
+                                                   : storage.rename(file, copy);
+  const std::string what = "Quelm INI: " + file + " is damaged (" + std::to_string(status) + ")";
+  if (!kept) {
+    g.log().line(what + " and could not be kept aside");
+    return;
+  }
+  g.log().line(what + "; its bytes are kept as " + copy);
+  std::vector<std::string> copies;
+  for (const std::string& name : storage.list())
+    if (name.rfind(prefix, 0) == 0 && !tk::FileStorage::isTemporary(name)) copies.push_back(name);
+  std::sort(copies.begin(), copies.end());  // the time in the name sorts them oldest first
+  for (size_t n = 0; n + kDamagedCopies < copies.size(); ++n) storage.remove(copies[n]);
 }
 
 void appendUtf8(std::string& out, uint32_t c) {
@@ -121,6 +223,7 @@ int quelm_ini_open(tk::Game& g, const std::string& file, const std::string& key)
     record.data.clear();
     status = -1;
   }
+  if (status < 0) keepDamaged(g, file, status);
   globals(g).quelm_ini = std::move(record);  // an open store before this one is dropped unsaved
   return status;
 }
@@ -206,8 +309,20 @@ int openSaveFile(tk::Game& g) { return quelm_ini_open(g, kSaveFile, g.settings()
 std::variant<IniTable, int> quelm_load(tk::Game& g, const std::string& file,
                                        const std::string& key) {
   tk::Storage& storage = g.storage();
-  if (!storage.exists(file)) return IniTable{};
-  std::vector<uint32_t> values = file_to_list(storage, file);
+  tk::ReadResult read = storage.readUpTo(file, kMaxSaveBytes);
+  switch (read.status) {
+    case tk::ReadResult::Missing:
+      return IniTable{};
+    case tk::ReadResult::Failed:
+      // Not a damaged file: nothing may be written over it.
+      throw tk::StorageError("cannot read the save file " + storage.pathOf(file) + ": " +
+                             read.error);
+    case tk::ReadResult::TooBig:
+      return -1;
+    case tk::ReadResult::Ok:
+      break;
+  }
+  std::vector<uint32_t> values(read.bytes.begin(), read.bytes.end());
   if (values.size() < kDigestLength) return -1;
   std::vector<uint32_t> plain = rc4(values, stringToList(key));
   auto split = plain.end() - kDigestLength;
@@ -215,7 +330,7 @@ std::variant<IniTable, int> quelm_load(tk::Game& g, const std::string& file,
   std::string text = listToString(std::vector<uint32_t>(plain.begin(), split));
   std::string digest = listToString(std::vector<uint32_t>(split, plain.end()));
   if (tk::sha1Hex(text) != digest) return -2;
-  return decodeTable(text);
+  return decodeTable(g, text);
 }
 
 int quelm_save(tk::Game& g, const std::string& file, const IniTable* table,
@@ -237,7 +352,7 @@ int quelm_save(tk::Game& g, const std::string& file, const IniTable* table,
       doc[name] = std::get<std::string>(value);
   }
   doc[kDevIdMember] = quelm_device_id(g.system());
-  doc[kSaltMember] = random_string(g.random(), kSaltLength);
+  doc[kSaltMember] = random_string(g.sideRandom(), kSaltLength);
   // ensure_ascii: every character above 127 becomes a \u escape, so one byte holds each
   // character of T and the digest reads back true.
   std::string text = doc.dump(-1, ' ', /*ensure_ascii=*/true, json::error_handler_t::replace);

@@ -5,15 +5,19 @@
 #include "leaderboard/servidor.h"
 #include "leaderboard/verificar_actualizacion.h"
 #include "platform/ads.h"
+#include "platform/quote.h"
 
 namespace tronkel {
 
-void leerRespuestaEnvio(tk::Game& g, Tabla tabla, const std::string& respuesta) {
+void leerRespuestaEnvio(tk::Game& g, Tabla tabla, std::string respuesta) {
   Globals& G = globals(g);
   bool principal = tabla == Tabla::Principal;
+  // Servers end their replies with a line break as often as not.
+  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!respuesta.empty() && blank(respuesta.back())) respuesta.pop_back();
   g.log().line((principal ? "ESTE ES EL RESULTADO FINAL DE EnviarDatos.php: "
                           : "ESTE ES EL RESULTADO FINAL DE EnviarDatosOculto.php: ") +
-               respuesta);
+               tk::printable(respuesta));
   std::optional<int64_t> valor = valorRespuestaEnvio(respuesta);
   if (!valor) return;
   if (*valor == 0) {

@@ -11,7 +11,7 @@ namespace tronkel {
 enum class Tabla { Principal, Oculta };
 
 // Reads a submission reply of a table (its handle already matched, its status 0).
-void leerRespuestaEnvio(tk::Game& g, Tabla tabla, const std::string& respuesta);
+void leerRespuestaEnvio(tk::Game& g, Tabla tabla, std::string respuesta);
 
 // A submitter: it keeps the handle of its one request and reads only that request's reply.
 class EnvioPuntaje : public tk::Entity {

@@ -4,6 +4,7 @@
 #include "leaderboard/servidor.h"
 #include "leaderboard/tabla_puntajes.h"
 #include "platform/canvas.h"
+#include "platform/quote.h"
 
 namespace tronkel {
 
@@ -43,7 +44,7 @@ void PanelPuntajes::onAsync(const tk::AsyncEvent& event) {
   if (event.kind != tk::AsyncKind::Http || event.id != handle_ || !pidiendo_) return;
   pidiendo_ = false;
   if (event.status != 0) return fallo();
-  game().log().line(event.text);
+  game().log().line(tk::printable(event.text));
   // "IOException" is the connection layer's word for a broken connection.
   if (event.text.empty() || event.text == "IOException") return fallo();
   tabla_ = event.text;

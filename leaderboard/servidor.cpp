@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/numbers.h"
 #include "platform/crypto.h"
 #include "platform/http.h"
 #include "protocol/score_protocol.h"
@@ -75,6 +76,8 @@ std::optional<int64_t> valorRespuestaEnvio(const std::string& respuesta) {
   // An id too long for a whole number is no id the game could keep.
   auto [end, ec] = std::from_chars(first, last, valor);
   if (ec != std::errc() || end != last) return std::nullopt;
+  // The save file keeps numbers as reals: a larger id would not read back as itself.
+  if (valor > kMayorIdExacto) return std::nullopt;
   return valor;
 }
 

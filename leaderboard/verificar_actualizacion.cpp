@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/save_store.h"
 #include "leaderboard/servidor.h"
+#include "platform/quote.h"
 
 namespace tronkel {
 
@@ -47,7 +48,7 @@ void VerificadorTemporada::onAsync(const tk::AsyncEvent& event) {
   if (event.kind != tk::AsyncKind::Http || event.id != G.*tabla_.peticion) return;
   // A failed request leaves the checker idle until its screen ends.
   if (event.status != 0 || G.*tabla_.id == -1) return;
-  g.log().line(tabla_.lineaResultado + event.text);
+  g.log().line(tabla_.lineaResultado + tk::printable(event.text));
   if (event.text == "0") {
     openSaveFile(g);
     quelm_ini_write_real(g, kSection, tabla_.claveTemporada, 0.0);

@@ -18,13 +18,36 @@ class FileStorage : public Storage {
 
   bool exists(const std::string& name) const override;
   std::optional<std::vector<uint8_t>> read(const std::string& name) const override;
+  ReadResult readUpTo(const std::string& name, size_t maxBytes) const override;
   bool writeAtomic(const std::string& name, const std::vector<uint8_t>& bytes) override;
   bool remove(const std::string& name) override;
+  bool rename(const std::string& from, const std::string& to) override;
+  std::vector<std::string> list() const override;
   std::string pathOf(const std::string& name) const override;
+
+  // Temporary files are name + ".tmp-" + something unique to the writer.
+  static bool isTemporary(const std::string& name);
 
  private:
   std::string dir_;
   bool sync_;
+  unsigned serial_ = 0;
+};
+
+// One game per data folder: an exclusive flock on a lock file in the folder, held for as long
+// as the object lives. Once it is held, the temporary files that a killed game left are removed.
+class FolderLock {
+ public:
+  enum Result { Locked, Busy, Failed };
+  FolderLock() = default;
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Busy when another process holds it; Failed with a reason when the lock file cannot be made.
+  Result acquire(const std::string& dir, const std::string& lockName, std::string& error);
+
+ private:
+  int fd_ = -1;
 };
 
 }  // namespace tk

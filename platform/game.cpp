@@ -10,7 +10,11 @@
 namespace tk {
 
 Game::Game(const Assets& assets, Settings settings, Backends backends, uint64_t seed)
-    : assets_(assets), settings_(std::move(settings)), backends_(backends), random_(seed) {}
+    : assets_(assets),
+      settings_(std::move(settings)),
+      backends_(backends),
+      random_(seed),
+      sideRandom_(seed ^ 0x5a17'5a17'5a17'5a17ULL) {}
 
 Game::~Game() = default;
 

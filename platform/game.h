@@ -92,7 +92,7 @@ class Game {
 
   // --- frames ---------------------------------------------------------------------------
   void frame();  // runs one frame, 60 a second
-  int frameNumber() const { return frameNumber_; }
+  int64_t frameNumber() const { return frameNumber_; }
 
   // --- entities -------------------------------------------------------------------------
   template <class T, class... Args>
@@ -174,6 +174,9 @@ class Game {
   // --- services -------------------------------------------------------------------------
   Input& input() { return input_; }
   Random& random() { return random_; }
+  // Randomness outside the play (a save file's salt): drawing from it never shifts the play's
+  // draws, whenever a save happens.
+  Random& sideRandom() { return sideRandom_; }
   Log& log() { return log_; }
   const Settings& settings() const { return settings_; }
   const Assets& assets() const { return assets_; }
@@ -219,6 +222,7 @@ class Game {
   Settings settings_;
   Backends backends_;
   Random random_;
+  Random sideRandom_;
   Log log_;
   Input input_;
   SystemInfo system_;
@@ -229,7 +233,7 @@ class Game {
   std::optional<std::string> pendingRoom_;
   std::vector<std::unique_ptr<Entity>> entities_;
   int nextId_ = 100000;
-  int frameNumber_ = 0;
+  int64_t frameNumber_ = 0;
   double viewX_ = 0, viewY_ = 0;
   struct DueAlarm {
     Entity* e;

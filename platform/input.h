@@ -2,6 +2,7 @@
 // The finger and the keys. Backends push events in display units at any time; the game applies
 // them at the start of each frame, one change of the finger (down or up) a frame, so a press and
 // a lift that arrive together still give a frame with the finger down.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ class Input {
   std::string backKeyName = "Atrás";
 
   // The tap rule's book-keeping, filled by the game.
-  int pressFrame = 0;
+  int64_t pressFrame = 0;
   double pressX = 0, pressY = 0, maxMove = 0;
   std::vector<int> pressedOn;  // ids of the entities under the press point
 

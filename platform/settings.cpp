@@ -1,8 +1,8 @@
 #include "platform/settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/files.h"
 
 namespace tk {
 
@@ -25,14 +25,9 @@ Settings Settings::defaults() {
 }
 
 bool Settings::loadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read settings file " + path;
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (!loadJson(ss.str(), error)) {
+  std::string text;
+  if (!readTextFile(path, kMaxFileBytes, "settings file", text, error)) return false;
+  if (!loadJson(text, error)) {
     error = "settings file " + path + ": " + error;
     return false;
   }
@@ -98,6 +93,17 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
     error = "cipher_key must be 28 printable ASCII characters without blanks";
     return false;
   }
+  if (!validServerSecret(server_secret)) {
+    error = "server_secret must be 10 letters and digits";
+    return false;
+  }
+  return true;
+}
+
+bool Settings::validServerSecret(const std::string& secret) {
+  if (secret.size() != 10) return false;
+  for (unsigned char c : secret)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
   return true;
 }
 

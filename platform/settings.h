@@ -1,6 +1,7 @@
 #pragma once
 // Build settings: compiled-in defaults that a JSON settings file may override. None of them is
 // ever shown, printed or logged.
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -33,6 +34,10 @@ struct Settings {
   bool loadJson(const std::string& text, std::string& error);
   // 28 printable ASCII characters (letters, digits, punctuation), no blanks.
   static bool validCipherKey(const std::string& key);
+  // 10 ASCII letters and digits.
+  static bool validServerSecret(const std::string& secret);
+  // A settings file is a few hundred bytes; anything past this is not one.
+  static constexpr size_t kMaxFileBytes = size_t(1) << 20;
 };
 
 }  // namespace tk

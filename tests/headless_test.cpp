@@ -87,7 +87,7 @@ TEST(HeadlessCommand, BadInputIsOneClearLineAndExitTwo) {
   } cases[] = {
       {"--headless --frames 10 --input " + write(dir, "a.txt", "1 dump\n2 jump 3\n"),
        "script line 2"},
-      {"--headless --frames 10 --input " + write(dir, "b.txt", "0 up\n"), "script line 1"},
+      {"--headless --frames 10 --input " + write(dir, "b.txt", "-1 up\n"), "script line 1"},
       {"--headless --frames 10 --input " + write(dir, "c.txt", "5 tap 10\n"), "tap takes 2"},
       {"--headless --frames 10 --input " + (dir.path() / "missing.txt").string(), "cannot read"},
       {"--headless", "--frames"},

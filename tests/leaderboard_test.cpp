@@ -150,8 +150,10 @@ TEST_F(LeaderboardTest, SubmissionRepliesCountOnlyAsOneUnderscoreAndDigits) {
                {"1_0", 0},
                {"1_57", 57},
                {"1_007", 7},
-               {"1_9223372036854775807", INT64_MAX},
-               // Too long for any id the game can hold: not an id at all.
+               // The largest id a saved real holds exactly, and the first one past it.
+               {"1_9007199254740991", 9007199254740991},
+               {"1_9007199254740992", std::nullopt},
+               {"1_9223372036854775807", std::nullopt},
                {"1_9223372036854775808", std::nullopt},
                {"1_99999999999999999999999", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(valorRespuestaEnvio(c.reply), c.value) << c.reply;

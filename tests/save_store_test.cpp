@@ -267,7 +267,7 @@ TEST_F(SaveStore, DamagedFilesOpenEmptyWithTheirStatusAndACloseRepairsThem) {
   EXPECT_TRUE(game.errors().empty());
 }
 
-TEST_F(SaveStore, TextThatIsNotATableOfNumbersAndTextsOpensWithMinusOne) {
+TEST_F(SaveStore, TextThatIsNotAJsonObjectOpensWithMinusOne) {
   for (const char* text : {
            "[1,2]",
            "\"texto\"",
@@ -276,11 +276,9 @@ TEST_F(SaveStore, TextThatIsNotATableOfNumbersAndTextsOpensWithMinusOne) {
            "",
            "no es json",
            "{\"datos_a\":1",
-           "{\"datos_a\":[1]}",
-           "{\"datos_a\":true}",
-           "{\"datos_a\":null}",
-           "{\"datos_a\":{\"b\":1}}",
-           "{\"datos_a\":1,\"datos_b\":false}",
+           "{\"datos_a\":1,}",
+           "{\"datos_a\":-}",
+           "{\"datos_a\":\"\\ud800\"",
            "{\"__failure\":1,\"datos_a\":2}",
            "{\"__failure\":\"si\"}",
        }) {
@@ -295,6 +293,46 @@ TEST_F(SaveStore, TextThatIsNotATableOfNumbersAndTextsOpensWithMinusOne) {
   EXPECT_EQ(open(), 1);
   EXPECT_EQ(tableSize(), 2u);
   EXPECT_EQ(quelm_ini_read_real(game, kSection, "a", 0.0), 5);
+}
+
+// One member the game cannot use costs that member alone, with a line naming it.
+TEST_F(SaveStore, AMemberOfAnOddTypeIsDroppedAloneWithALogLine) {
+  struct Case {
+    const char* value;
+    const char* why;
+  } cases[] = {
+      {"true", "a truth value"},
+      {"null", "null"},
+      {"[1,2]", "an array"},
+      {"{\"b\":1}", "an object"},
+      {"1e400", "a number too large for a real"},
+      {"-1e400", "a negative number too large"},
+      {"\"a\\ud800b\"", "a lone high surrogate"},
+      {"\"\\udc00\"", "a lone low surrogate"},
+      {"\"\\ud800\\u0041\"", "a high surrogate before no low one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    game.log().clear();
+    craftFile(std::string("{\"datos_puntajetotal\":1500,\"datos_raro\":") + c.value +
+              ",\"datos_usuario\":\"Lince\",\"_quelmini_salt\":\"abc\"}");
+    ASSERT_EQ(open(), 1);
+    EXPECT_EQ(tableSize(), 2u);
+    EXPECT_EQ(quelm_ini_read_real(game, kSection, "puntajetotal", 0.0), 1500);
+    EXPECT_EQ(quelm_ini_read_string(game, kSection, "usuario", std::string()), "Lince");
+    EXPECT_EQ(quelm_ini_key_exists(game, kSection, "raro"), 0);
+    EXPECT_EQ(std::count_if(game.log().lines().begin(), game.log().lines().end(),
+                            [](const std::string& l) { return l.find("datos_raro") != l.npos; }),
+              1);
+    quelm_ini_close(game);
+  }
+  // A name holding a lone surrogate drops its member too; a proper pair is a character.
+  craftFile("{\"datos_\\ud800\":1,\"datos_a\":\"\\ud83d\\ude00\",\"datos_b\":2}");
+  ASSERT_EQ(open(), 1);
+  EXPECT_EQ(tableSize(), 2u);
+  EXPECT_EQ(quelm_ini_read_string(game, kSection, "a", std::string()), "\xf0\x9f\x98\x80");
+  EXPECT_EQ(quelm_ini_read_real(game, kSection, "b", 0.0), 2);
+  EXPECT_TRUE(game.errors().empty());
 }
 
 TEST_F(SaveStore, OldFileWithRawLatin1CharactersStillOpens) {
@@ -450,13 +488,16 @@ TEST_F(SaveStore, AnInterruptedSaveLeavesTheOldFileWhole) {
   EXPECT_TRUE(fs::exists(dir.path() / "control.ini.tmp"));
   EXPECT_EQ(fileBytes(), before);
 
-  // The next start still finds the old values, and the next save replaces the leftover.
+  // The next game to take the folder clears the leftover and still finds the old values.
+  tk::FolderLock lock;
+  std::string error;
+  ASSERT_EQ(lock.acquire(dir.str(), "control.ini.lock", error), tk::FolderLock::Locked) << error;
+  EXPECT_FALSE(fs::exists(dir.path() / "control.ini.tmp"));
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(quelm_ini_read_real(game, kSection, "puntajetotal", 0.0), 1500);
   EXPECT_EQ(quelm_ini_read_string(game, kSection, "usuario", std::string()), "Lince");
   quelm_ini_write_real(game, kSection, "puntajetotal", 1600.0);
   ASSERT_EQ(quelm_ini_close(game), 1);
-  EXPECT_FALSE(fs::exists(dir.path() / "control.ini.tmp"));
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(quelm_ini_read_real(game, kSection, "puntajetotal", 0.0), 1600);
 }
@@ -464,17 +505,21 @@ TEST_F(SaveStore, AnInterruptedSaveLeavesTheOldFileWhole) {
 TEST_F(SaveStore, AFailedWriteOnTheDiskKeepsTheOldFileAndSaysSo) {
   writeSample();
   const std::string before = fileBytes();
-  // Where the new file would go there is a folder: the real write fails before the rename.
-  fs::create_directory(dir.path() / "control.ini.tmp");
   ASSERT_EQ(open(), 1);
   quelm_ini_write_real(game, kSection, "puntajetotal", 9.0);
+  // The folder is moved aside and a plain file stands in its place: the real write fails before
+  // anything is renamed.
+  const fs::path aside = dir.path().string() + "-aparte";
+  fs::rename(dir.path(), aside);
+  std::ofstream(dir.path()) << "x";
   EXPECT_EQ(quelm_ini_close(game), 0);
+  fs::remove(dir.path());
+  fs::rename(aside, dir.path());
   EXPECT_FALSE(storeOpen());
   ASSERT_FALSE(game.errors().empty());
   EXPECT_EQ(game.errors().back(),
             "Quelm Save: cannot write control.ini; the previous save is kept");
   EXPECT_EQ(fileBytes(), before);
-  fs::remove(dir.path() / "control.ini.tmp");
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(quelm_ini_read_real(game, kSection, "puntajetotal", 0.0), 1500);
 }

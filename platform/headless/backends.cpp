@@ -6,21 +6,27 @@ namespace tk {
 
 // --- audio ------------------------------------------------------------------------------
 
+void NullAudio::record(Call c) {
+  if (c.op == "play") ++plays_[c.sound];
+  if (calls_.size() >= kKeptCalls) calls_.pop_front();
+  calls_.push_back(std::move(c));
+  ++callsMade_;
+}
 void NullAudio::play(SoundId s, bool loop) {
-  calls_.push_back({"play", s, loop});
+  record({"play", s, loop});
   if (loop) sounds_[s] = State::Playing;
 }
 void NullAudio::stop(SoundId s) {
-  calls_.push_back({"stop", s, false});
+  record({"stop", s, false});
   sounds_.erase(s);
 }
 void NullAudio::pause(SoundId s) {
-  calls_.push_back({"pause", s, false});
+  record({"pause", s, false});
   auto it = sounds_.find(s);
   if (it != sounds_.end()) it->second = State::Paused;
 }
 void NullAudio::resume(SoundId s) {
-  calls_.push_back({"resume", s, false});
+  record({"resume", s, false});
   auto it = sounds_.find(s);
   if (it != sounds_.end()) it->second = State::Playing;
 }
@@ -33,20 +39,29 @@ bool NullAudio::isPaused(SoundId s) const {
   return it != sounds_.end() && it->second == State::Paused;
 }
 void NullAudio::pauseAll() {
-  calls_.push_back({"pause_all", kNoSound, false});
+  record({"pause_all", kNoSound, false});
   for (auto& [s, st] : sounds_) st = State::Paused;
 }
 void NullAudio::resumeAll() {
-  calls_.push_back({"resume_all", kNoSound, false});
+  record({"resume_all", kNoSound, false});
   for (auto& [s, st] : sounds_) st = State::Playing;
 }
 void NullAudio::stopAll() {
-  calls_.push_back({"stop_all", kNoSound, false});
+  record({"stop_all", kNoSound, false});
   sounds_.clear();
 }
 int NullAudio::playCount(SoundId s) const {
-  return int(std::count_if(calls_.begin(), calls_.end(),
-                           [s](const Call& c) { return c.op == "play" && c.sound == s; }));
+  auto it = plays_.find(s);
+  return it == plays_.end() ? 0 : it->second;
+}
+std::vector<SoundId> NullAudio::playedSince(uint64_t& mark) const {
+  uint64_t since = callsMade_ - std::min(mark, callsMade_);
+  size_t first = calls_.size() - size_t(std::min<uint64_t>(since, calls_.size()));
+  std::vector<SoundId> played;
+  for (size_t i = first; i < calls_.size(); ++i)
+    if (calls_[i].op == "play") played.push_back(calls_[i].sound);
+  mark = callsMade_;
+  return played;
 }
 
 // --- dialogs ----------------------------------------------------------------------------
@@ -95,34 +110,54 @@ void FakeHttp::answer(int handle, int status, const std::string& text) {
 
 // --- ads --------------------------------------------------------------------------------
 
+void ScriptedAds::record(std::string call) {
+  if (calls_.size() >= kKeptCalls) calls_.pop_front();
+  calls_.push_back(std::move(call));
+}
+
+void ScriptedAds::setFill(bool ready) {
+  fill_ = ready;
+  if (!ready || !backoff_.waiting()) return;
+  bool pending = backoff_.pending();
+  backoff_.reset();
+  if (pending) startRewardedLoad();
+}
+
 void ScriptedAds::init(const std::string& interstitialUnit, const std::string& appId) {
   initialised_ = true;
-  calls_.push_back("init " + interstitialUnit + " " + appId);
+  record("init " + interstitialUnit + " " + appId);
 }
 
 void ScriptedAds::loadInterstitial() {
-  calls_.push_back("load_interstitial");
+  record("load_interstitial");
   if (fill_ && !interstitialReady_) interstitialIn_ = kLoadFrames;
 }
 
 void ScriptedAds::showInterstitial() {
-  calls_.push_back("show_interstitial");
+  record("show_interstitial");
   if (!interstitialReady_) return;
   interstitialReady_ = false;
   ++interstitialsShown_;
 }
 
 void ScriptedAds::loadRewarded(const std::string& unit) {
-  calls_.push_back("load_rewarded " + unit);
+  record("load_rewarded " + unit);
   if (rewardedReady_) return;
-  if (fill_)
+  if (backoff_.mayLoad()) startRewardedLoad();
+}
+
+void ScriptedAds::startRewardedLoad() {
+  if (rewardedReady_) return;
+  if (fill_) {
     rewardedIn_ = kLoadFrames;
-  else
+  } else {
+    backoff_.failed();
     post_(AsyncEvent::ads("load_failed", 0, 3));
+  }
 }
 
 void ScriptedAds::showRewarded() {
-  calls_.push_back("show_rewarded");
+  record("show_rewarded");
   if (!rewardedReady_ || videoEndsIn_ >= 0) return;
   rewardedReady_ = false;
   ++rewardedShown_;
@@ -132,6 +167,7 @@ void ScriptedAds::showRewarded() {
 }
 
 void ScriptedAds::tick() {
+  if (backoff_.tick()) startRewardedLoad();
   if (interstitialIn_ > 0 && --interstitialIn_ == 0) {
     interstitialIn_ = -1;
     interstitialReady_ = true;
@@ -139,6 +175,7 @@ void ScriptedAds::tick() {
   if (rewardedIn_ > 0 && --rewardedIn_ == 0) {
     rewardedIn_ = -1;
     rewardedReady_ = true;
+    backoff_.succeeded();
     post_(AsyncEvent::ads("loaded"));
   }
   if (videoEndsIn_ > 0 && --videoEndsIn_ == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // Headless and test backends: they record what the game asked for and answer as a script or a
 // test says, counted in frames so that seeded runs repeat.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -35,14 +36,25 @@ class NullAudio : public Audio {
   void resumeAll() override;
   void stopAll() override;
 
-  const std::vector<Call>& calls() const { return calls_; }
+  // The latest calls only (kKeptCalls): a long run must not grow without end.
+  const std::deque<Call>& calls() const { return calls_; }
+  static constexpr size_t kKeptCalls = 4096;
   int playCount(SoundId s) const;
-  void clear() { calls_.clear(); }
+  // The sounds played since the mark (a count of calls), oldest first, as far as they are still
+  // kept; the mark moves to now.
+  std::vector<SoundId> playedSince(uint64_t& mark) const;
+  void clear() {
+    calls_.clear();
+    plays_.clear();
+  }
 
  private:
   enum class State { Playing, Paused };
+  void record(Call c);
   std::map<SoundId, State> sounds_;  // looping sounds stay until stopped; a one-shot too
-  std::vector<Call> calls_;
+  std::deque<Call> calls_;
+  uint64_t callsMade_ = 0;
+  std::map<SoundId, int> plays_;
 };
 
 // Scripted dialogs: a text-input dialog stays open until the script (or a test) answers it.
@@ -106,10 +118,14 @@ class ScriptedAds : public Ads {
   void showRewarded() override;
   void tick() override;
 
-  void setFill(bool ready) { fill_ = ready; }    // "ads ready" / "ads none"
+  // "ads ready" / "ads none". Loads that succeed from now on need no waiting after earlier
+  // failures: a load that waits starts at once.
+  void setFill(bool ready);
   void setWatch(bool watch) { watch_ = watch; }  // "video watch" / "video close"
   bool initialised() const { return initialised_; }
-  const std::vector<std::string>& calls() const { return calls_; }
+  // The latest calls only (kKeptCalls): a long run must not grow without end.
+  const std::deque<std::string>& calls() const { return calls_; }
+  static constexpr size_t kKeptCalls = 512;
   int interstitialsShown() const { return interstitialsShown_; }
   int rewardedShown() const { return rewardedShown_; }
 
@@ -119,7 +135,10 @@ class ScriptedAds : public Ads {
   bool interstitialReady_ = false, rewardedReady_ = false;
   int interstitialIn_ = -1, rewardedIn_ = -1, videoEndsIn_ = -1;
   int interstitialsShown_ = 0, rewardedShown_ = 0;
-  std::vector<std::string> calls_;
+  LoadBackoff backoff_;
+  std::deque<std::string> calls_;
+  void record(std::string call);
+  void startRewardedLoad();
 };
 
 class RecordedPhone : public Phone {

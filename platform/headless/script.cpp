@@ -4,13 +4,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
+
+#include "platform/quote.h"
 
 namespace tk {
 
 namespace {
 
-bool parseInt(const std::string& s, int& v) {
+template <class T>
+bool parseInt(const std::string& s, T& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size();
 }
@@ -37,12 +41,25 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     std::string frameWord, word;
     if (!(words >> frameWord) || frameWord[0] == '#') continue;
     auto bad = [&](const std::string& why) {
-      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+      error = "script line " + std::to_string(lineNo) + ": " + why + ": " + printable(raw);
       return false;
     };
     ScriptEvent ev;
     ev.line = lineNo;
-    if (!parseInt(frameWord, ev.frame) || ev.frame < 1) return bad("the frame must be 1 or more");
+    if (!parseInt(frameWord, ev.frame) || ev.frame < 0) {
+      bool digits = frameWord.find_first_not_of("0123456789") == std::string::npos;
+      return bad(digits ? "the frame does not fit the frame counter"
+                        : "the frame must be a whole number, 0 or more");
+    }
+    // tap and tapon lift on the next frame, which must fit too.
+    auto liftNext = [&] {
+      if (ev.frame == std::numeric_limits<int64_t>::max())
+        return bad("the frame does not fit the frame counter");
+      ev.kind = ScriptEvent::Up;
+      ev.frame += 1;
+      out.push_back(ev);
+      return true;
+    };
     if (!(words >> word)) return bad("no event after the frame");
     if (word == "dialog") {
       // The rest of the line after one blank, as it is (possibly empty).
@@ -77,9 +94,7 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
     } else if (word == "tap") {
       if (!point(ScriptEvent::Down)) return false;
       out.push_back(ev);
-      ev.kind = ScriptEvent::Up;
-      ev.frame += 1;
-      out.push_back(ev);
+      if (!liftNext()) return false;
     } else if (word == "up") {
       if (!want(0)) return false;
       ev.kind = ScriptEvent::Up;
@@ -89,11 +104,7 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
       ev.kind = ScriptEvent::DownOn;
       ev.text = args[0];
       out.push_back(ev);
-      if (word == "tapon") {
-        ev.kind = ScriptEvent::Up;
-        ev.frame += 1;
-        out.push_back(ev);
-      }
+      if (word == "tapon" && !liftNext()) return false;
     } else if (word == "key") {
       if (!want(1)) return false;
       if (!parseInt(args[0], ev.code) || ev.code < 0) return bad("CODE must be a key code");
@@ -126,7 +137,7 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
       ev.kind = ScriptEvent::Dump;
       out.push_back(ev);
     } else {
-      return bad("unknown event " + word);
+      return bad("unknown event " + printable(word));
     }
   }
   std::stable_sort(out.begin(), out.end(),

@@ -1,6 +1,7 @@
 #pragma once
 // The input script of a headless run: one event a line, "FRAME WORD ARGS", "#" starts a comment.
 // The events of frame F apply before frame F runs.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,15 +22,16 @@ struct ScriptEvent {
     VideoClose,
     Dump
   } kind = Dump;
-  int frame = 0;
-  int line = 0;  // line of the script, for messages
+  int64_t frame = 0;  // 0: applied before start-up
+  int line = 0;       // line of the script, for messages
   double x = 0, y = 0;
   int code = 0;
   std::string text;  // the kind of downon/tapon, the dialog text
 };
 
 // Parses a script. tap and tapon become a press on F and a lift on F + 1. Returns false with a
-// one-line message naming the line when a line is bad.
+// one-line message naming the line (quoted, cut short) when a line is bad.
+inline constexpr size_t kMaxScriptBytes = size_t(16) << 20;
 bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
 
 }  // namespace tk

@@ -269,4 +269,12 @@ void Window::present() {
 
 void Window::addOverlay(tk::Overlay* overlay) { impl_->overlays.push_back(overlay); }
 
+bool showErrorBox(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
+void Window::showError(const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tronkel", text.c_str(), impl_->window);
+}
+
 }  // namespace tk::sdl

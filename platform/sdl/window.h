@@ -20,6 +20,10 @@ struct WindowOptions {
   const tk::Assets* assets = nullptr;  // the art tables to draw from; required
 };
 
+// A message box of its own, for a game that stops before its window opens; false without a
+// display.
+bool showErrorBox(const std::string& title, const std::string& text);
+
 class Window {
  public:
   // nullptr with a one-line reason when there is no display or the window cannot be made. The
@@ -39,6 +43,8 @@ class Window {
   void present();
   // Overlays are drawn in the order added, the last one on top; the window does not own them.
   void addOverlay(tk::Overlay* overlay);
+  // A message box over the window that waits for the player to close it.
+  void showError(const std::string& text);
 
  private:
   Window();

@@ -1,0 +1,27 @@
+#pragma once
+// Reading a whole file with a cap on its size: nothing the game reads may be a device that never
+// ends or a file too large to hold.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+inline constexpr size_t kMiB = size_t(1) << 20;
+
+struct ReadResult {
+  enum Status { Ok, Missing, Failed, TooBig } status = Missing;
+  std::vector<uint8_t> bytes;  // the whole file when Ok
+  std::string error;           // Failed and TooBig: what went wrong, without the path
+};
+
+// Reads at most maxBytes; a longer file (or a device) is TooBig and is not read further. A
+// folder, a refused permission or an I/O error is Failed.
+ReadResult readFileUpTo(const std::string& path, size_t maxBytes);
+
+// The same as a text; false with the one-line reason "cannot read WHAT PATH: why".
+bool readTextFile(const std::string& path, size_t maxBytes, const std::string& what,
+                  std::string& out, std::string& error);
+
+}  // namespace tk
