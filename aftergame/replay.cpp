@@ -113,10 +113,13 @@ void guardarJuegoCalificado(tk::Game& g) {
 
 void mensaje_calificar_juego::onCreate() {
   sprite = game().assets().sprite("spr_mensaje_calificar_juego");
+  aparecio_ = game().frameNumber();
 }
 
 void mensaje_calificar_juego::onRelease() {
   tk::Game& g = game();
+  // A finger held since before the prompt came up (from the lost run) is lifted, not answering.
+  if (!g.input().pressedAfter(aparecio_)) return;
   guardarJuegoCalificado(g);
   g.phone().requestRating();
   g.destroyAll<boton_si>();

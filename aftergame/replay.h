@@ -87,6 +87,9 @@ class mensaje_calificar_juego : public tk::Entity {
   void onCreate() override;
   void onRelease() override;
   void onDraw() override;
+
+ private:
+  int64_t aparecio_ = 0;  // only a press after this frame answers the prompt
 };
 
 class BotonCalificar : public Button {

@@ -1,9 +1,10 @@
 #include "menus/boton_mill_puntos.h"
 
-#include "offers/publicidad.h"
 #include "core/globals.h"
 #include "core/panel.h"
 #include "core/save_store.h"
+#include "menus/menu_botones.h"
+#include "offers/publicidad.h"
 #include "platform/ads.h"
 
 namespace tronkel {
@@ -16,6 +17,8 @@ void boton_mill_puntos::onCreate() {
   Button::onCreate();
   sprite = game().assets().sprite("spr_mill_puntos");
 }
+
+bool boton_mill_puntos::blocked() const { return panelDelMenuAbierto(game()); }
 
 void boton_mill_puntos::act() {
   if (game().ads().rewardedReady()) game().ads().showRewarded();

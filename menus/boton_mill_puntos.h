@@ -14,6 +14,7 @@ class boton_mill_puntos : public Button {
   void onDraw() override;
 
  protected:
+  bool blocked() const override;
   void act() override;
 };
 

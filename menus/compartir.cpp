@@ -1,6 +1,7 @@
 #include "menus/compartir.h"
 
 #include "core/panel.h"
+#include "menus/menu_botones.h"
 #include "platform/canvas.h"
 #include "platform/phone.h"
 
@@ -41,7 +42,7 @@ void boton_compartir::onCreate() {
   sprite = game().assets().sprite("spr_compartir");
 }
 
-bool boton_compartir::blocked() const { return game().exists<fondo_share>(); }
+bool boton_compartir::blocked() const { return panelDelMenuAbierto(game()); }
 
 void boton_compartir::act() { abrirPanelCompartir(game()); }
 

@@ -8,6 +8,7 @@
 #include "core/save_store.h"
 #include "core/sound.h"
 #include "menus/compartir.h"
+#include "menus/menu_botones.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
 
@@ -62,8 +63,8 @@ void configuracion::onCreate() {
   tuto_ = leerTuto(game());
 }
 
-// It waits for its own panel only, not for the share panel.
-bool configuracion::blocked() const { return game().exists<fondo_control_veloc>(); }
+// Neither panel opens over the other.
+bool configuracion::blocked() const { return panelDelMenuAbierto(game()); }
 
 void configuracion::act() {
   tk::Game& g = game();
@@ -86,7 +87,7 @@ void boton_sonido::onCreate() {
   frame = globals(game()).sonido == 1 ? 0 : 1;
 }
 
-bool boton_sonido::blocked() const { return game().exists<fondo_share>(); }
+bool boton_sonido::blocked() const { return panelDelMenuAbierto(game()); }
 
 void boton_sonido::act() {
   tk::Game& g = game();

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "menus/compartir.h"
+#include "menus/configuracion.h"
 #include "menus/nombre_usuario.h"
 #include "platform/canvas.h"
 
@@ -12,7 +13,11 @@ void BotonMenu::onCreate() {
   Button::onCreate();
 }
 
-bool BotonMenu::blocked() const { return game().exists<fondo_share>(); }
+bool panelDelMenuAbierto(const tk::Game& g) {
+  return g.exists<fondo_share>() || g.exists<fondo_control_veloc>();
+}
+
+bool BotonMenu::blocked() const { return panelDelMenuAbierto(game()); }
 
 void play::act() {
   tk::Game& g = game();
@@ -50,7 +55,7 @@ void boton_user::onCreate() { sprite = game().assets().sprite("spr_user"); }
 
 void boton_user::onRelease() {
   tk::Game& g = game();
-  if (g.exists<fondo_share>()) return;
+  if (panelDelMenuAbierto(g)) return;
   pedirNombre(g, kPreguntaNombre, globals(g).nombreusuario);
   playIfSoundOn(g, "snd_aceptar");
 }

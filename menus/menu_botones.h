@@ -1,8 +1,12 @@
 #pragma once
-// The menu's buttons that lead somewhere: they all stand still while the share panel is up.
+// The menu's buttons that lead somewhere: they all stand still while a panel is up.
 #include "core/button.h"
 
 namespace tronkel {
+
+// Is the share panel or the speed panel open over the menu? Every menu button then neither
+// changes size nor acts.
+bool panelDelMenuAbierto(const tk::Game& g);
 
 class BotonMenu : public Button {
   TK_KIND(BotonMenu, Button)

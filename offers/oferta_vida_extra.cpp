@@ -18,6 +18,7 @@ bool videoListo(tk::Game& g) { return g.backends().ads && g.ads().rewardedReady(
 
 void OfertaVidaExtra::onCreate() {
   sprite = game().assets().sprite("spr_vida_extra");
+  aparecio = game().frameNumber();
   contador = 5;
   alarm[0] = 30;
 }
@@ -30,6 +31,9 @@ void OfertaVidaExtra::onAlarm(int index) {
 }
 
 void OfertaVidaExtra::onHeld() {
+  // The run is lost with the finger down (the character moves only then): that finger, still
+  // resting where the offer came up, is no choice of the player's.
+  if (!game().input().pressedAfter(aparecio)) return;
   if (videoListo(game())) game().ads().showRewarded();
 }
 

@@ -20,6 +20,8 @@ class OfertaVidaExtra : public tk::Entity {
   int contador = 5;
 
  protected:
+  // The frame the offer appeared on: only a press after it shows the video.
+  int64_t aparecio = 0;
   // The run goes on: the mode brings back its player and wakes its controller. `amount` is the
   // reward amount of the watched event. Removing the offer and loading the next video are the
   // caller's (alVerVideo runs before either).

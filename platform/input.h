@@ -45,6 +45,10 @@ class Input {
   // delivers it sets it.
   std::string backKeyName = "Atrás";
 
+  // Did the finger that is (or was last) down go down after the given frame? A finger held since
+  // before something appeared must not act on it.
+  bool pressedAfter(int64_t frame) const { return pressFrame > frame; }
+
   // The tap rule's book-keeping, filled by the game.
   int64_t pressFrame = 0;
   double pressX = 0, pressY = 0, maxMove = 0;

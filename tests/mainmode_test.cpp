@@ -2,13 +2,13 @@
 #include <fstream>
 #include <set>
 
-#include "mainmode/vida_extra.h"
 #include "mainmode/control_juego.h"
 #include "mainmode/efectos.h"
 #include "mainmode/enemigos.h"
 #include "mainmode/instrucciones.h"
 #include "mainmode/personaje.h"
 #include "mainmode/poderes.h"
+#include "mainmode/vida_extra.h"
 #include "menus/pausa.h"
 #include "tests/support/game_fixture.h"
 
@@ -502,13 +502,14 @@ TEST_F(MainModeTest, ADamagedFileLeavesTheRunsScoreAsTheBalance) {
 
 class OfferTest : public MainModeTest {
  protected:
-  // A run with a video ready, ended by a small enemy.
-  void loseWithVideo() {
+  // A run with a video ready, ended by a small enemy; with `held`, the finger that moves the
+  // character is still down, on the place where the offer comes up.
+  void loseWithVideo(bool held = false) {
     boot(1, "rm_juego");
     session->ads().setFill(true);
-    down(300, 540);
+    down(held ? 960 : 300, held ? 650 : 540);
     frames(1);
-    up();
+    if (!held) up();
     calm();
     frames(31);  // the run's load is ready
     ASSERT_TRUE(session->ads().rewardedReady());
@@ -591,6 +592,25 @@ TEST_F(OfferTest, AWatchedVideoContinuesTheRunWithItsScoreAndThenEndsItWithoutAn
   EXPECT_FALSE(game().exists<boton_vida_extra>());
   ASSERT_TRUE(runUntilRoom("rm_replay", 31));
   EXPECT_EQ(savedNumber("puntajetotal"), 77);
+}
+
+// The character moves only while the finger is down, so the finger is down when the run is lost.
+// Resting on the offer, it must not open the video: only a press after the offer appeared does.
+TEST_F(OfferTest, AFingerHeldThroughTheLossDoesNotOpenTheVideo) {
+  loseWithVideo(/*held=*/true);
+  ASSERT_TRUE(game().input().down());
+  tk::Entity* offer = game().first<boton_vida_extra>();
+  ASSERT_TRUE(offer->box().contains(960, 650));
+  frames(20);
+  EXPECT_EQ(session->ads().rewardedShown(), 0);
+  EXPECT_FALSE(game().log().contains("El video de recompensas se abrio"));
+  up();
+  frames(1);
+  EXPECT_EQ(session->ads().rewardedShown(), 0);
+  down(960, 650);
+  frames(1);
+  up();
+  EXPECT_EQ(session->ads().rewardedShown(), 1);
 }
 
 TEST_F(OfferTest, TheOfferDeclinesItselfAfter150FramesWithoutASound) {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "menus/boton_mill_puntos.h"
 #include "core/sound.h"
+#include "menus/boton_mill_puntos.h"
 #include "menus/compartir.h"
 #include "menus/configuracion.h"
 #include "menus/fondo_menu.h"
@@ -655,14 +655,53 @@ TEST_F(MenuTest, MenuButtonsStandStillWhileTheSharePanelIsOpen) {
     ASSERT_FALSE(game().exists<fondo_share>());
     ASSERT_TRUE(tapOn("boton_compartir"));
   }
-  // The settings button does not wait for the share panel.
+  // Nor does the settings button: the two panels never show at once.
   ASSERT_TRUE(tapOn("configuracion"));
-  EXPECT_TRUE(game().exists<fondo_control_veloc>());
-  ASSERT_TRUE(tapOn("cerrar_conf"));
+  EXPECT_FALSE(game().exists<fondo_control_veloc>());
   closeSharePanel();
   ASSERT_TRUE(tapOn("crear_tienda"));
   frames(1);
   EXPECT_EQ(game().roomName(), "rm_tienda_pesonajes");
+}
+
+// A tap inside the speed panel over the hidden play button starts no run, and no button under
+// the panel grows, shrinks or acts.
+TEST_F(MenuTest, MenuButtonsStandStillWhileTheSpeedPanelIsOpen) {
+  enterMenuNamed();
+  ASSERT_TRUE(tapOn("configuracion"));
+  ASSERT_TRUE(game().exists<fondo_control_veloc>());
+  for (const char* kind :
+       {"play", "crear_tienda", "info", "boton_sonido", "boton_user", "boton_compartir"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(game().exists<fondo_control_veloc>());
+    const int before = clicks();
+    tk::Entity* e = game().firstByName(kind);
+    ASSERT_NE(e, nullptr);
+    double rest = e->xscale;
+    tk::Box b = e->box();
+    down(b.centreX(), b.centreY());
+    frames(1);
+    EXPECT_DOUBLE_EQ(e->xscale, rest);
+    up();
+    frames(1);
+    EXPECT_EQ(game().roomName(), "rm_menu");
+    EXPECT_EQ(G().sonido, 1);
+    EXPECT_FALSE(session->dialogs().open());
+    EXPECT_FALSE(game().exists<fondo_share>());
+    EXPECT_EQ(clicks(), before);
+    // A touch outside the panel closes it a few frames later: open it again for the next one.
+    frames(6);
+    if (!game().exists<fondo_control_veloc>()) {
+      ASSERT_TRUE(tapOn("configuracion"));
+    }
+  }
+  // Closed, the buttons act again.
+  ASSERT_TRUE(tapOn("cerrar_conf"));
+  frames(10);
+  ASSERT_FALSE(game().exists<fondo_control_veloc>());
+  ASSERT_TRUE(tapOn("play"));
+  frames(1);
+  EXPECT_EQ(game().roomName(), "rm_juego");
 }
 
 TEST_F(MenuTest, ATouchOutsideClosesTheSharePanelThreeFramesAfterTheLift) {

@@ -20,6 +20,7 @@ struct Arrival {
   int enviar = 1;
   bool adReady = false;
   int sonido = 1;
+  bool fingerHeld = false;  // a finger goes down on the prompt's place before the screen comes
   std::map<std::string, IniValue> saved;  // keys in control.ini before start-up
 };
 
@@ -42,6 +43,10 @@ class ReplayTest : public GameTest {
     G().sonido = a.sonido;
     session->http().requests().clear();
     session->audio().clear();
+    if (a.fingerHeld) {
+      down(960, 450);
+      frames(1);
+    }
     game().goTo("rm_replay");
     frames(1);
     ASSERT_EQ(game().roomName(), "rm_replay");
@@ -253,6 +258,25 @@ TEST_F(ReplayTest, ALiftOverThePromptFromAFingerDownElsewhereAlsoAnswers) {
   frames(1);
   up();
   frames(1);
+  EXPECT_FALSE(promptUp());
+  EXPECT_EQ(phoneCalls(), std::vector<std::string>{"rate"});
+}
+
+// The finger that played the run is still down when the screen comes: its lift is no answer.
+TEST_F(ReplayTest, AFingerHeldSinceBeforeThePromptIsLiftedWithoutAnswering) {
+  Arrival a;
+  a.juegos = 2;
+  a.fingerHeld = true;
+  arrive(a);
+  ASSERT_TRUE(promptUp());
+  frames(20);
+  up();
+  frames(2);
+  EXPECT_TRUE(promptUp());
+  EXPECT_TRUE(phoneCalls().empty());
+  EXPECT_EQ(savedNumber("juegocalificado"), std::nullopt);
+  // A press that begins now answers.
+  ASSERT_TRUE(tapOn("mensaje_calificar_juego"));
   EXPECT_FALSE(promptUp());
   EXPECT_EQ(phoneCalls(), std::vector<std::string>{"rate"});
 }
