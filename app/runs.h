@@ -11,11 +11,6 @@ namespace tronkel {
 
 int runHeadless(const Options& o);
 int runWindow(const Options& o);
-// What the save file's device identifier is made of, read off this machine.
-void fillSystemInfo(tk::SystemInfo& info);
-// The language and region of a locale name such as "es_MX.UTF-8"; a name without a language
-// ("C", "POSIX", none) leaves the defaults.
-void localeParts(const char* name, std::string& language, std::string& region);
 // The one line a run prints when the game stops on an error: exit code 1 for a fatal or internal
 // one, 2 for a save file that cannot be read.
 int reportRunError(const std::exception& e);

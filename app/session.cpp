@@ -1,5 +1,11 @@
 #include "app/session.h"
 
+#include <sys/utsname.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
 #include "app/rooms.h"
 #include "art/art.h"
 #include "platform/net/curl_http.h"
@@ -14,6 +20,34 @@ const tk::Assets& gameAssets() {
     return a;
   }();
   return assets;
+}
+
+void localeParts(const char* name, std::string& language, std::string& region) {
+  if (!name) return;
+  auto letters = [](const char* p, size_t n, bool upper) {
+    for (size_t i = 0; i < n; ++i)
+      if (!(upper ? std::isupper(static_cast<unsigned char>(p[i]))
+                  : std::islower(static_cast<unsigned char>(p[i]))))
+        return false;
+    return true;
+  };
+  // language[_REGION][.codeset][@modifier], the language two lower-case letters.
+  size_t n = std::strlen(name);
+  if (n < 2 || !letters(name, 2, false) || (n > 2 && std::isalpha(name[2]))) return;
+  language.assign(name, 2);
+  if (n >= 5 && name[2] == '_' && letters(name + 3, 2, true) &&
+      (n == 5 || !std::isalpha(static_cast<unsigned char>(name[5]))))
+    region.assign(name + 3, 2);
+}
+
+void fillSystemInfo(tk::SystemInfo& info) {
+  info.osType = 6;  // a desktop Linux
+  info.deviceType = 0;
+  localeParts(std::getenv("LANG"), info.language, info.region);
+  utsname u{};
+  if (uname(&u) == 0) info.osVersion = u.release;
+  info.displayWidth = tk::kDisplayWidth;
+  info.build = TRONKEL_VERSION;
 }
 
 Session::Session(SessionOptions o) {

@@ -25,6 +25,12 @@ namespace tronkel {
 // Every picture, font and sound, built once per process (painting happens on demand).
 const tk::Assets& gameAssets();
 
+// What the save file's device identifier is made of, read off this machine.
+void fillSystemInfo(tk::SystemInfo& info);
+// The language and region of a locale name such as "es_MX.UTF-8"; a name without a language
+// ("C", "POSIX", none) leaves the defaults.
+void localeParts(const char* name, std::string& language, std::string& region);
+
 struct SessionOptions {
   std::string dataDir;  // the save folder
   tk::Settings settings = tk::Settings::defaults();

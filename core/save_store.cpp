@@ -166,9 +166,18 @@ void keepDamaged(tk::Game& g, const std::string& file, int status) {
   tk::ReadResult damaged = storage.readUpTo(file, kMaxSaveBytes);
   if (damaged.status == tk::ReadResult::Missing) return;
   const std::string prefix = file + ".damaged-";
+  auto keptCopies = [&] {
+    std::vector<std::string> copies;
+    for (const std::string& name : storage.list())
+      if (name.rfind(prefix, 0) == 0 && !tk::FileStorage::isTemporary(name)) copies.push_back(name);
+    std::sort(copies.begin(), copies.end());  // the time in the name sorts them oldest first
+    return copies;
+  };
+  // The new copy's name sorts after every older one, even within the same second.
   const std::string stamp = utcStamp();
+  std::vector<std::string> copies = keptCopies();
   std::string copy = prefix + stamp;
-  for (int n = 1; storage.exists(copy) && n < 100; ++n) {
+  for (int n = 1; !copies.empty() && copy <= copies.back() && n < 100; ++n) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "-%02d", n);
     copy = prefix + stamp + suffix;
@@ -181,10 +190,7 @@ void keepDamaged(tk::Game& g, const std::string& file, int status) {
     return;
   }
   g.log().line(what + "; its bytes are kept as " + copy);
-  std::vector<std::string> copies;
-  for (const std::string& name : storage.list())
-    if (name.rfind(prefix, 0) == 0 && !tk::FileStorage::isTemporary(name)) copies.push_back(name);
-  std::sort(copies.begin(), copies.end());  // the time in the name sorts them oldest first
+  copies = keptCopies();
   for (size_t n = 0; n + kDamagedCopies < copies.size(); ++n) storage.remove(copies[n]);
 }
 

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -108,6 +113,132 @@ TEST(HeadlessCommand, BadInputIsOneClearLineAndExitTwo) {
     EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << " said: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+}
+
+// Files that are no script or settings at all, frames past the frame counter and bad secrets:
+// one line each, never a crash, never megabytes on the terminal.
+TEST(HeadlessCommand, OversizedOrOddInputFilesAndNumbersAreOneLineAndExitTwo) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "carpeta");
+  const std::string folder = (dir.path() / "carpeta").string();
+  std::string huge = write(dir, "huge.txt", std::string(17u << 20, '#'));
+  std::string longLine = write(dir, "long.txt", "1 " + std::string(10u << 20, 'x') + "\n");
+  std::string escapes = write(dir, "esc.txt", "1 \x1b[31mrojo\x07\n");
+  struct Case {
+    std::string args;
+    std::string mentions;
+  } cases[] = {
+      {"--headless --frames 5 --input " + folder, "it is a folder"},
+      {"--headless --frames 5 --input /dev/zero", "larger than 16 MiB"},
+      {"--headless --frames 5 --input " + huge, "larger than 16 MiB"},
+      {"--headless --frames 5 --settings /dev/zero", "larger than 1 MiB"},
+      {"--headless --frames 5 --settings " + folder, "it is a folder"},
+      {"--headless --frames 5 --input " + longLine, "unknown event"},
+      {"--headless --frames 5 --input " + escapes, "\\x1b[31mrojo\\x07"},
+      {"--headless --frames 5 --input " + write(dir, "big.txt", "99999999999999999999 up\n"),
+       "does not fit the frame counter"},
+      {"--headless --frames 5 --input " + write(dir, "max.txt", "9223372036854775807 tap 1 1\n"),
+       "does not fit the frame counter"},
+      {"--headless --frames 5 --settings " +
+           write(dir, "short.json", "{\"server_secret\": \"abc\"}"),
+       "server_secret must be 10 letters and digits"},
+      {"--headless --frames 5 --settings " +
+           write(dir, "odd.json", "{\"server_secret\": \"abc-def-gh\"}"),
+       "server_secret must be 10 letters and digits"},
+  };
+  for (const auto& c : cases) {
+    CommandRun r = tronkel(c.args, dir);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << " said: " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+    EXPECT_LT(r.err.size(), 1000u) << c.args;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.args;
+  }
+  // A frame near 2^31 is a frame like any other: events past the run's end simply never happen.
+  CommandRun late = tronkel(
+      "--headless --frames 3 --input " + write(dir, "late.txt", "2147483647 tap 10 10\n3 dump\n"),
+      dir);
+  EXPECT_EQ(late.exitCode, 0) << late.err;
+  EXPECT_EQ(dumps(late.out).size(), 1u);
+}
+
+// One game per data folder: a second one says so in one line and leaves the first one's save.
+TEST(HeadlessCommand, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsSave) {
+  TempDir dir;
+  std::string data = (dir.path() / "data").string();
+  // The first game plays in real time for a few seconds, long enough for the second to try.
+  std::string cmd = std::string(TRONKEL_BINARY) +
+                    " --headless --realtime --frames 240 --data-dir " + data + " --state " +
+                    (dir.path() / "first.json").string() + " 2>/dev/null &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (int i = 0; i < 100 && !std::filesystem::exists(std::filesystem::path(data) / "control.ini");
+       ++i)
+    usleep(20000);
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "control.ini"));
+  CommandRun second = tronkel("--headless --frames 5 --data-dir " + data, dir);
+  EXPECT_EQ(second.exitCode, 2);
+  EXPECT_NE(second.err.find("another game is running on the data folder " + data),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+  for (int i = 0; i < 300 && !std::filesystem::exists(dir.path() / "first.json"); ++i)
+    usleep(20000);
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / "first.json"));
+  // Once the first has gone, the folder is free and its save opens whole.
+  CommandRun third = tronkel(
+      "--headless --frames 5 --data-dir " + data + " --log " + (dir.path() / "log.txt").string(),
+      dir);
+  EXPECT_EQ(third.exitCode, 0) << third.err;
+  std::ifstream log(dir.path() / "log.txt");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("damaged"), std::string::npos) << text;
+}
+
+// A save that is there but cannot be read stops the game before anything is written over it.
+TEST(HeadlessCommand, AnUnreadableSaveIsOneLineAndExitTwoAndStaysAsItWas) {
+  TempDir dir;
+  std::filesystem::path data = dir.path() / "data";
+  std::filesystem::create_directories(data / "control.ini");  // a folder where the file goes
+  CommandRun r = tronkel("--headless --frames 5 --data-dir " + data.string(), dir);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("cannot read the save file " + (data / "control.ini").string()),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_TRUE(std::filesystem::is_directory(data / "control.ini"));
+  EXPECT_TRUE(std::filesystem::is_empty(data / "control.ini"));
+}
+
+// Frame 0 is before start-up: the adverts that start-up loads see "ads ready", so the menu's
+// 1000-coin button comes; the dump tells the sounds since the last dump and the open dialog.
+TEST(HeadlessCommand, FrameZeroEventsComeBeforeStartUpAndTheDumpTellsSoundsAndTheDialog) {
+  TempDir dir;
+  std::string script = write(dir, "s.txt",
+                             "0 ads ready\n"
+                             "0 dump\n"
+                             "70 dump\n"
+                             "71 dialog Lince\n"
+                             "75 tapon boton_mill_puntos\n"
+                             "80 dump\n");
+  CommandRun r = tronkel("--headless --frames 80 --input " + script, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto d = dumps(r.out);
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[0]["frame"], 0);
+  EXPECT_EQ(d[0]["dialog"], nullptr);
+  EXPECT_EQ(d[1]["room"], "rm_menu");
+  EXPECT_EQ(d[1]["entities"]["boton_mill_puntos"], 1);
+  // The first start asks for a name.
+  ASSERT_TRUE(d[1]["dialog"].is_object());
+  EXPECT_EQ(d[1]["dialog"]["prompt"], "Ingresa un nombre de usuario de maximo 15 caracteres:");
+  EXPECT_EQ(d[1]["dialog"]["text"].get<std::string>().rfind("Peruano ", 0), 0u);
+  EXPECT_EQ(d[2]["dialog"], nullptr);
+  // The coin button's tap plays its sound once, and only the last dump reports it.
+  auto count = [](const nlohmann::json& sounds, const char* name) {
+    return std::count(sounds.begin(), sounds.end(), name);
+  };
+  EXPECT_EQ(count(d[1]["sounds"], "snd_aceptar"), 0);
+  EXPECT_EQ(count(d[2]["sounds"], "snd_aceptar"), 1);
 }
 
 TEST(HeadlessCommand, TheSameSeedAndScriptGiveTheSameDumps) {

@@ -192,8 +192,15 @@ TEST_F(LeaderboardTest, ANewIdIsSavedAndStartsASeasonCheckWithIt) {
   struct Case {
     const char* reply;
     int64_t id;
-  } cases[] = {{"1_57", 57}, {"1_007", 7}};
+  } cases[] = {{"1_57", 57},
+               {"1_007", 7},
+               // Trailing blanks and line breaks are the server's way of ending a reply.
+               {"1_57\n", 57},
+               {"1_57\r\n", 57},
+               {"1_57 \t ", 57},
+               {"1_9007199254740991", 9007199254740991}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
     arrive();
     int before = submitterId();
     reply(kEnviar, c.reply);
@@ -209,6 +216,32 @@ TEST_F(LeaderboardTest, ANewIdIsSavedAndStartsASeasonCheckWithIt) {
     EXPECT_EQ(G().enviar_puntaje, 1);
     EXPECT_EQ(submitterId(), before);
   }
+}
+
+// An id the save file cannot hold exactly is no id: it would come back as another number.
+TEST_F(LeaderboardTest, AnIdPastTheExactRangeIsIgnoredLikeAnyUnusableReply) {
+  for (const char* text : {"1_9007199254740992", "1_18446744073709551616"}) {
+    arrive();
+    reply(kEnviar, text);
+    EXPECT_TRUE(logged(std::string("ESTE ES EL RESULTADO FINAL DE EnviarDatos.php: ") + text));
+    EXPECT_EQ(G().iduser, -1) << text;
+    EXPECT_FALSE(savedNumber("id").has_value()) << text;
+    EXPECT_TRUE(sentTo(kVerificar).empty()) << text;
+  }
+}
+
+// Terminal escapes and megabytes from a server reach the log quoted and cut short.
+TEST_F(LeaderboardTest, RepliesReachTheLogQuotedAndCut) {
+  arrive();
+  reply(kEnviar, "\x1b[2J1_5\x07" + std::string(5000, 'z'));
+  std::string line;
+  for (const auto& l : game().log().lines())
+    if (l.rfind("ESTE ES EL RESULTADO FINAL DE EnviarDatos.php: ", 0) == 0) line = l;
+  ASSERT_FALSE(line.empty());
+  EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+  EXPECT_NE(line.find("\"\\x1b[2J1_5\\x07zzz"), std::string::npos) << line;
+  EXPECT_LT(line.size(), 300u);
+  EXPECT_EQ(G().iduser, -1);
 }
 
 TEST_F(LeaderboardTest, AcceptedWithoutNewIdRebuildsTheScreenOnceWithoutSendingAgain) {

@@ -660,6 +660,37 @@ TEST_F(MainModeTest, AFailedLoadIsLoggedAndRetried) {
   EXPECT_GE(loads, 2);
 }
 
+// With no advert to be had, the watcher's retries wait a second, then two, four ... up to a
+// minute (the stand-in counts the wait); not one a frame.
+TEST_F(MainModeTest, FailedLoadsAreRetriedLaterAndLater) {
+  boot(1, "rm_juego");
+  session->ads().setFill(false);
+  down(300, 540);
+  std::vector<int64_t> failures;
+  auto failuresNow = [&] {
+    int n = 0;
+    for (const auto& l : game().log().lines()) n += l.rfind("No se cargo el video", 0) == 0;
+    return n;
+  };
+  for (int f = 0; f < 60 + 120 + 240 + 30; ++f) {
+    int before = failuresNow();
+    frames(1);
+    if (f == 0) {
+      up();
+      calm();
+    }
+    for (int n = failuresNow(); n > before; --n) failures.push_back(game().frameNumber());
+  }
+  ASSERT_EQ(failures.size(), 4u);
+  EXPECT_NEAR(double(failures[1] - failures[0]), 60, 1);
+  EXPECT_NEAR(double(failures[2] - failures[1]), 120, 1);
+  EXPECT_NEAR(double(failures[3] - failures[2]), 240, 1);
+  // Loads that succeed again need no waiting.
+  session->ads().setFill(true);
+  frames(tk::ScriptedAds::kLoadFrames + 2);
+  EXPECT_TRUE(session->ads().rewardedReady());
+}
+
 // --- pause ----------------------------------------------------------------------------------
 
 TEST_F(MainModeTest, APausedRunKeepsItsTimersAndEverythingStandsStill) {

@@ -1,6 +1,9 @@
 // Start-up: the globals loaded from control.ini, the hidden-mode unlock, the song, the move on.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "core/placeholder.h"
 #include "core/screens.h"
@@ -126,6 +129,77 @@ TEST_F(StartupTest, ADamagedFileStartsAfreshWithoutAWord) {
   // Rewritten as a good file holding nothing of the old one.
   EXPECT_FALSE(savedNumber("puntajetotal").has_value());
   EXPECT_FALSE(savedText("usuario").has_value());
+}
+
+// A saved id that the file cannot hold exactly (an older game saved one past 2^53) reads as none,
+// so the next submission asks for a new one instead of sending id=0.
+TEST_F(StartupTest, ASavedIdOutsideTheExactRangeReadsAsNone) {
+  struct Case {
+    double saved;
+    int64_t id;
+  } cases[] = {{57, 57},
+               {9007199254740991.0, 9007199254740991},
+               {9007199254740992.0, -1},
+               {1e300, -1},
+               {-9007199254740992.0, -1},
+               {57.5, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    session.reset();
+    std::filesystem::remove(dir.path() / "control.ini");
+    writeSave({{"id", c.saved}, {"idjuegooculto", c.saved}});
+    boot();
+    EXPECT_EQ(G().iduser, c.id);
+    EXPECT_EQ(G().iduseroculto, c.id);
+  }
+}
+
+// The damaged bytes are kept beside the fresh file, the newest three of them, and the log says so.
+TEST_F(StartupTest, ADamagedFileIsKeptAsideTheNewestThreeOnly) {
+  for (int n = 0; n < 5; ++n) {
+    session.reset();
+    writeSave({{"puntajetotal", 100.0 + n}});
+    std::string damaged;
+    {
+      std::ifstream in(dir.path() / "control.ini", std::ios::binary);
+      damaged.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    damaged[5] ^= 0x11;
+    std::ofstream(dir.path() / "control.ini", std::ios::binary | std::ios::trunc) << damaged;
+    boot();
+    EXPECT_EQ(G().dinerototal, 0);
+    std::vector<std::filesystem::path> copies;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().rfind("control.ini.damaged-", 0) == 0)
+        copies.push_back(e.path());
+    std::sort(copies.begin(), copies.end());
+    ASSERT_EQ(copies.size(), size_t(std::min(n + 1, 3)));
+    std::ifstream in(copies.back(), std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, damaged);
+    bool said = false;
+    for (const auto& l : game().log().lines())
+      said |= l == "Quelm INI: control.ini is damaged (-2); its bytes are kept as " +
+                       copies.back().filename().string();
+    EXPECT_TRUE(said);
+  }
+}
+
+// A file past the size of any save counts as damaged and is not read whole.
+TEST_F(StartupTest, AFileLargerThanAnySaveStartsAfreshAndIsMovedAside) {
+  {
+    std::ofstream out(dir.path() / "control.ini", std::ios::binary);
+    out << std::string((1u << 20) + 1, 'x');
+  }
+  boot();
+  EXPECT_EQ(G().dinerototal, 0);
+  EXPECT_TRUE(savedNumber("puntajetotal") == std::nullopt);
+  bool moved = false;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    moved |= e.path().filename().string().rfind("control.ini.damaged-", 0) == 0 &&
+             e.file_size() == (1u << 20) + 1;
+  EXPECT_TRUE(moved);
+  EXPECT_LT(std::filesystem::file_size(dir.path() / "control.ini"), 10000u);
 }
 
 TEST_F(StartupTest, TheSongFollowsTheChosenOne) {
