@@ -169,7 +169,8 @@ void CurlHttp::run() {
     int left = 0;
     while (CURLMsg* m = curl_multi_info_read(multi, &left))
       if (m->msg == CURLMSG_DONE) done.emplace_back(m->easy_handle, m->data.result);
-    for (auto [easy, code] : done) {
+    for (const auto& [finished, code] : done) {
+      CURL* easy = finished;  // a plain variable: lambdas cannot capture a structured binding
       auto it = std::find_if(active_.begin(), active_.end(),
                              [easy](const auto& t) { return t->easy == easy; });
       if (it == active_.end()) continue;
