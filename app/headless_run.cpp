@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/headless/script.h"
+#include "platform/quote.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/shot.h"
 
@@ -135,7 +136,7 @@ int runHeadless(const Options& o) {
         case tk::ScriptEvent::DownOn: {
           tk::Entity* target = g.firstByName(e.text);
           if (!target) {
-            why = where() + ": no live " + e.text;
+            why = where() + ": no live " + tk::printable(e.text);
             return false;
           }
           tk::Box b = target->box();

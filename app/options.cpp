@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/quote.h"
+
 namespace tronkel {
 
 namespace {
@@ -59,7 +61,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) {
-        error = "option " + a + " needs a value";
+        error = "option " + tk::printable(a) + " needs a value";
         return false;
       }
       out = argv[++i];
@@ -79,14 +81,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--frames") {
       if (!value(v)) return false;
       if (!parseWhole(v, o.frames) || o.frames < 0) {
-        error = "--frames needs a whole number of frames, not " + v;
+        error = "--frames needs a whole number of frames, not " + tk::printable(v);
         return false;
       }
     } else if (a == "--seed") {
       if (!value(v)) return false;
       uint64_t s;
       if (!parseWhole(v, s)) {
-        error = "--seed needs a whole number, not " + v;
+        error = "--seed needs a whole number, not " + tk::printable(v);
         return false;
       }
       o.seed = s;
@@ -107,13 +109,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       Shot s;
       if (colon == std::string::npos || !parseWhole(v.substr(0, colon), s.frame) || s.frame < 1 ||
           colon + 1 >= v.size()) {
-        error = "--shot needs FRAME:FILE.png, not " + v;
+        error = "--shot needs FRAME:FILE.png, not " + tk::printable(v);
         return false;
       }
       s.file = v.substr(colon + 1);
       o.shots.push_back(s);
     } else {
-      error = "unknown option " + a + " (see --help)";
+      error = "unknown option " + tk::printable(a) + " (see --help)";
       return false;
     }
   }

@@ -134,6 +134,7 @@ Canvas& Game::canvas() {
 
 void Game::error(const std::string& message) {
   errors_.push_back(message);
+  log_.line(message);
   std::fprintf(stderr, "tronkel: %s\n", message.c_str());
 }
 

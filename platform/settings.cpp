@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/quote.h"
 
 namespace tk {
 
@@ -57,7 +58,7 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
       }
       for (auto& [pkg, yes] : value.items()) {
         if (!yes.is_boolean()) {
-          error = "installed_apps." + pkg + " must be true or false";
+          error = "installed_apps." + printable(pkg) + " must be true or false";
           return false;
         }
         installed_apps[pkg] = yes.get<bool>();
@@ -71,7 +72,7 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
       }
       for (auto& [pkg, url] : value.items()) {
         if (!url.is_string()) {
-          error = "share_urls." + pkg + " must be a text";
+          error = "share_urls." + printable(pkg) + " must be a text";
           return false;
         }
         share_urls[pkg] = url.get<std::string>();
@@ -80,11 +81,11 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
     }
     auto it = fields.find(key);
     if (it == fields.end()) {
-      error = "unknown key " + key;
+      error = "unknown key " + printable(key);
       return false;
     }
     if (!value.is_string()) {
-      error = key + " must be a text";
+      error = key + " must be a text";  // one of the known keys
       return false;
     }
     *it->second = value.get<std::string>();

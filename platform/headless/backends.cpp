@@ -98,6 +98,7 @@ bool ScriptedDialogs::cancel() {
 
 int FakeHttp::post(const std::string& url, const std::string& body) {
   int h = nextHandle_++;
+  if (requests_.size() >= kKeptRequests) requests_.pop_front();
   requests_.push_back({h, url, body});
   return h;
 }

@@ -91,14 +91,17 @@ class FakeHttp : public Http {
   };
   explicit FakeHttp(PostFn post) : post_(std::move(post)) {}
   int post(const std::string& url, const std::string& body) override;
-  std::vector<Request>& requests() { return requests_; }
+  // The latest requests only (kKeptRequests): a panel that asks every second for hours must not
+  // grow the stand-in without end.
+  std::deque<Request>& requests() { return requests_; }
+  static constexpr size_t kKeptRequests = 4096;
   // Delivers a reply to a request (status 0 means the server answered).
   void answer(int handle, int status, const std::string& text);
 
  private:
   PostFn post_;
   int nextHandle_ = 1;
-  std::vector<Request> requests_;
+  std::deque<Request> requests_;
 };
 
 // Scripted advertising: loads become ready after a few frames while the script says "ads ready";
