@@ -64,10 +64,17 @@ int reportRunError(const std::exception& e) {
   return 1;
 }
 
-bool claimDataFolder(const std::string& dir, tk::FolderLock& lock, std::string& error) {
+DataFolder claimDataFolder(const std::string& dir, tk::FolderLock& lock, std::string& error) {
   tk::FileStorage probe(dir);
-  if (!probe.prepare(error)) return false;
-  return lock.acquire(dir, std::string(kSaveFile) + ".lock", error) == tk::FolderLock::Locked;
+  if (!probe.prepare(error)) return DataFolder::Failed;
+  switch (lock.acquire(dir, std::string(kSaveFile) + ".lock", error)) {
+    case tk::FolderLock::Locked:
+      return DataFolder::Ready;
+    case tk::FolderLock::Busy:
+      return DataFolder::Busy;
+    default:
+      return DataFolder::Failed;
+  }
 }
 
 int runHeadless(const Options& o) {
@@ -96,7 +103,7 @@ int runHeadless(const Options& o) {
   }
   // One game per folder; a fresh scratch folder is nobody else's.
   tk::FolderLock lock;
-  if (!claimDataFolder(so.dataDir, lock, error)) return fail(error);
+  if (claimDataFolder(so.dataDir, lock, error) != DataFolder::Ready) return fail(error);
 
   Session s(so);
   tk::Game& g = s.game();

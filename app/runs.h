@@ -14,7 +14,8 @@ int runWindow(const Options& o);
 // The one line a run prints when the game stops on an error: exit code 1 for a fatal or internal
 // one, 2 for a save file that cannot be read.
 int reportRunError(const std::exception& e);
-// Makes the data folder and takes its lock for this game; false with the one line to print.
-bool claimDataFolder(const std::string& dir, tk::FolderLock& lock, std::string& error);
+// Makes the data folder and takes its lock for this game; otherwise the one line to print.
+enum class DataFolder { Ready, Busy, Failed };
+DataFolder claimDataFolder(const std::string& dir, tk::FolderLock& lock, std::string& error);
 
 }  // namespace tronkel

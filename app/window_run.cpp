@@ -18,14 +18,16 @@ namespace tronkel {
 
 namespace {
 
-// A game that cannot start says why on stderr and, where there is a display, in a message box
-// that the player closes.
-int refuse(const std::string& message, tk::sdl::Window* window = nullptr) {
+// A game that cannot go on says why on stderr and, where there is a display, in a message box
+// that the player closes: a sentence for the player over the same line.
+int refuse(const char* paraElJugador, const std::string& message,
+           tk::sdl::Window* window = nullptr) {
   std::fprintf(stderr, "tronkel: %s\n", message.c_str());
+  const std::string text = std::string(paraElJugador) + "\n\n" + message;
   if (window)
-    window->showError(message);
+    window->showError(text);
   else
-    tk::sdl::showErrorBox("Tronkel", message);
+    tk::sdl::showErrorBox("Tronkel", text);
   return 2;
 }
 
@@ -44,7 +46,14 @@ int runWindow(const Options& o) {
   }
   so.dataDir = o.dataDir.empty() ? tk::FileStorage::defaultDir() : o.dataDir;
   tk::FolderLock lock;
-  if (!claimDataFolder(so.dataDir, lock, error)) return refuse(error);
+  switch (claimDataFolder(so.dataDir, lock, error)) {
+    case DataFolder::Ready:
+      break;
+    case DataFolder::Busy:
+      return refuse("Tronkel ya está abierto con esta carpeta de datos.", error);
+    case DataFolder::Failed:
+      return refuse("No se puede usar la carpeta de datos de Tronkel.", error);
+  }
 
   tk::sdl::WindowOptions wo;
   wo.fullscreen = o.fullscreen;
@@ -132,7 +141,8 @@ int runWindow(const Options& o) {
       std::this_thread::sleep_until(std::min(next, clock::now() + frameTime));
     }
   } catch (const tk::StorageError& e) {
-    return refuse(e.what(), window.get());
+    return refuse("No se puede leer la partida guardada. No se ha cambiado nada.", e.what(),
+                  window.get());
   } catch (const std::exception& e) {
     return reportRunError(e);
   }
