@@ -230,7 +230,7 @@ TEST(HeadlessCommand, FrameZeroEventsComeBeforeStartUpAndTheDumpTellsSoundsAndTh
   EXPECT_EQ(d[1]["entities"]["boton_mill_puntos"], 1);
   // The first start asks for a name.
   ASSERT_TRUE(d[1]["dialog"].is_object());
-  EXPECT_EQ(d[1]["dialog"]["prompt"], "Ingresa un nombre de usuario de maximo 15 caracteres:");
+  EXPECT_EQ(d[1]["dialog"]["prompt"], "Ingresa un nombre de usuario de máximo 15 caracteres:");
   EXPECT_EQ(d[1]["dialog"]["text"].get<std::string>().rfind("Peruano ", 0), 0u);
   EXPECT_EQ(d[2]["dialog"], nullptr);
   // The coin button's tap plays its sound once, and only the last dump reports it.

@@ -477,6 +477,31 @@ TEST_F(HiddenOfferTest, TheOfferRemovesTheCharacterAndBulletsAndSuspendsTheContr
   EXPECT_EQ(game().roomName(), "rm_JuegoOculto");
 }
 
+// The finger that steered the character is still down when the run is lost: resting where the
+// offer comes up, it opens no video; a press after the offer appeared does.
+TEST_F(HiddenOfferTest, AFingerHeldThroughTheLossDoesNotOpenTheVideo) {
+  enter();
+  session->ads().setFill(true);
+  down(960, 650);
+  frames(32);  // the run's load is ready; the finger stays down
+  ASSERT_TRUE(session->ads().rewardedReady());
+  game().destroyAll<enemigo>();
+  control()->alarm[control_juego_oculto::kOleada] = 4000;
+  enemyOnPlayer();
+  frames(1);
+  ASSERT_TRUE(game().exists<boton_vida_extra_oculto>());
+  ASSERT_TRUE(game().input().down());
+  ASSERT_TRUE(game().first<boton_vida_extra_oculto>()->box().contains(960, 650));
+  frames(20);
+  EXPECT_EQ(session->ads().rewardedShown(), 0);
+  up();
+  frames(1);
+  down(960, 650);
+  frames(1);
+  up();
+  EXPECT_EQ(session->ads().rewardedShown(), 1);
+}
+
 TEST_F(HiddenOfferTest, AWatchedVideoClearsTheEnemiesAndTheNextContactEndsTheRunWithoutOffer) {
   writeSave({{"puntajetotal", 100.0}});
   loseWithVideo();
