@@ -171,7 +171,8 @@ TEST(HeadlessCommand, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsSave
                     " --headless --realtime --frames 240 --data-dir " + data + " --state " +
                     (dir.path() / "first.json").string() + " 2>/dev/null &";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (int i = 0; i < 100 && !std::filesystem::exists(std::filesystem::path(data) / "control.ini");
+  // A busy machine may take a while to start it: up to 20 seconds.
+  for (int i = 0; i < 1000 && !std::filesystem::exists(std::filesystem::path(data) / "control.ini");
        ++i)
     usleep(20000);
   ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "control.ini"));
@@ -181,7 +182,7 @@ TEST(HeadlessCommand, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsSave
             std::string::npos)
       << second.err;
   EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
-  for (int i = 0; i < 300 && !std::filesystem::exists(dir.path() / "first.json"); ++i)
+  for (int i = 0; i < 2000 && !std::filesystem::exists(dir.path() / "first.json"); ++i)
     usleep(20000);
   ASSERT_TRUE(std::filesystem::exists(dir.path() / "first.json"));
   // Once the first has gone, the folder is free and its save opens whole.

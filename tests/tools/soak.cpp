@@ -13,6 +13,9 @@
 #include "app/session.h"
 #include "tests/support/temp_dir.h"
 
+// The sanitizers' count of heap bytes in use, where the soak runs under them.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace {
 
 using namespace tronkel;
@@ -20,6 +23,11 @@ using namespace tronkel;
 constexpr int64_t kFrames = 216000;
 constexpr int64_t kFirstMeasure = 50000;
 constexpr double kAllowedGrowthMiB = 5;
+
+double heapMiB() {
+  if (!__sanitizer_get_current_allocated_bytes) return 0;
+  return double(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+}
 
 double residentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -177,14 +185,20 @@ int main() {
   s.ads().setFill(true);
   s.start();
   Player player(s);
-  double first = 0, last = 0;
+  double first = 0, last = 0, firstHeap = 0, lastHeap = 0;
   std::string samples;  // every 24,000 frames, to show the trend
   for (int64_t f = 1; f <= kFrames; ++f) {
     player.beforeFrame();
     s.game().frame();
     player.answerServer();
-    if (f == kFirstMeasure) first = residentMiB();
-    if (f == kFrames) last = residentMiB();
+    if (f == kFirstMeasure) {
+      first = residentMiB();
+      firstHeap = heapMiB();
+    }
+    if (f == kFrames) {
+      last = residentMiB();
+      lastHeap = heapMiB();
+    }
     if (f % 24000 == 0)
       samples += " " + std::to_string(int(residentMiB() * 10) / 10.0).substr(0, 5);
   }
@@ -200,6 +214,9 @@ int main() {
       static_cast<long long>(kFrames), last - first, visits("rm_menu"), visits("rm_juego"),
       visits("rm_replay"), visits("rm_recompensa"));
   std::printf("soak: resident memory every 24,000 frames (MiB):%s\n", samples.c_str());
+  if (__sanitizer_get_current_allocated_bytes)
+    std::printf("soak: heap in use %.2f MiB at frame %lld, %.2f MiB at frame %lld\n", firstHeap,
+                static_cast<long long>(kFirstMeasure), lastHeap, static_cast<long long>(kFrames));
   bool ok = std::fabs(last - first) <= kAllowedGrowthMiB;
   if (!ok) std::printf("soak: FAILED, the memory grew by more than %.0f MiB\n", kAllowedGrowthMiB);
   for (const char* room : {"rm_menu", "rm_juego", "rm_replay", "rm_recompensa"})
