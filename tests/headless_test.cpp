@@ -166,30 +166,39 @@ TEST(HeadlessCommand, OversizedOrOddInputFilesAndNumbersAreOneLineAndExitTwo) {
 TEST(HeadlessCommand, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsSave) {
   TempDir dir;
   std::string data = (dir.path() / "data").string();
-  // The first game plays in real time for a few seconds, long enough for the second to try.
-  std::string cmd = std::string(TRONKEL_BINARY) +
-                    " --headless --realtime --frames 240 --data-dir " + data + " --state " +
-                    (dir.path() / "first.json").string() + " 2>/dev/null &";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string script = write(dir, "first.txt", "70 dialog Lince\n");
+  // The first game plays in real time for four seconds (its name saved after one), long enough
+  // for the second to try.
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    if (!freopen("/dev/null", "w", stderr)) _exit(126);
+    execl(TRONKEL_BINARY, TRONKEL_BINARY, "--headless", "--realtime", "--frames", "240",
+          "--data-dir", data.c_str(), "--input", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
   // A busy machine may take a while to start it: up to 20 seconds.
-  for (int i = 0; i < 1000 && !std::filesystem::exists(std::filesystem::path(data) / "control.ini");
-       ++i)
-    usleep(20000);
-  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(data) / "control.ini"));
+  const auto save = std::filesystem::path(data) / "control.ini";
+  for (int i = 0; i < 1000 && !std::filesystem::exists(save); ++i) usleep(20000);
+  ASSERT_TRUE(std::filesystem::exists(save));
   CommandRun second = tronkel("--headless --frames 5 --data-dir " + data, dir);
   EXPECT_EQ(second.exitCode, 2);
   EXPECT_NE(second.err.find("another game is running on the data folder " + data),
             std::string::npos)
       << second.err;
   EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
-  for (int i = 0; i < 2000 && !std::filesystem::exists(dir.path() / "first.json"); ++i)
-    usleep(20000);
-  ASSERT_TRUE(std::filesystem::exists(dir.path() / "first.json"));
-  // Once the first has gone, the folder is free and its save opens whole.
-  CommandRun third = tronkel(
-      "--headless --frames 5 --data-dir " + data + " --log " + (dir.path() / "log.txt").string(),
-      dir);
-  EXPECT_EQ(third.exitCode, 0) << third.err;
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // Once the first has gone, the folder is free and its save opens whole, with its name.
+  std::string dump = write(dir, "dump.txt", "65 dump\n");
+  CommandRun third = tronkel("--headless --frames 65 --data-dir " + data + " --input " + dump +
+                                 " --log " + (dir.path() / "log.txt").string(),
+                             dir);
+  ASSERT_EQ(third.exitCode, 0) << third.err;
+  auto d = dumps(third.out);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["globals"]["nombreusuario"], "Lince");
   std::ifstream log(dir.path() / "log.txt");
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("damaged"), std::string::npos) << text;
