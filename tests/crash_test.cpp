@@ -119,7 +119,9 @@ TEST(CrashConsistency, AGameKilledAtRandomMomentsOfItsSavesLosesNothing) {
       continue;
     }
     ASSERT_EQ(openSaveFile(game), 1);
-    long n = long(quelm_ini_read_real(game, kSection, "vuelta", -1.0));
+    // A game killed before its first save leaves the file of its start, without a number.
+    long n = long(quelm_ini_read_real(game, kSection, "vuelta", 0.0));
+    ASSERT_GE(n, 0);
     // The save that was under way when the kill came may or may not have landed.
     EXPECT_TRUE(n == last || n == last + 1) << "found " << n << ", last reported " << last;
     EXPECT_EQ(quelm_ini_read_string(game, kSection, "usuario", std::string()),

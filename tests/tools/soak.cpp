@@ -199,8 +199,11 @@ int main() {
       last = residentMiB();
       lastHeap = heapMiB();
     }
-    if (f % 24000 == 0)
-      samples += " " + std::to_string(int(residentMiB() * 10) / 10.0).substr(0, 5);
+    if (f % 24000 == 0) {
+      char sample[32];
+      std::snprintf(sample, sizeof sample, " %.1f", residentMiB());
+      samples += sample;
+    }
   }
   const auto& v = player.visits();
   auto visits = [&](const char* room) {
