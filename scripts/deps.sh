@@ -6,6 +6,8 @@ libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libpq-dev fonts-dejavu-core \
 help2man man-db bsdextrautils desktop-file-utils appstream systemd"
 # scripts/package and its test need these as well.
 TRONKEL_PACKAGING_PACKAGES="dpkg-dev lintian curl iproute2"
+# scripts/fuzz only: clang and its libFuzzer runtime.
+TRONKEL_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 
 tronkel_install_deps() {
   local missing=""
