@@ -195,20 +195,26 @@ bool toOverlay(tk::Overlay& o, tk::Input& input, bool& mouseDown, bool& fingerDo
 
 bool Window::pump(tk::Input& input) {
   Impl& m = *impl_;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // Text input follows the top overlay, also when it opened with no event since (a page's
+  // keyboard box has to be asked for then).
+  auto followTextInput = [&m] {
     tk::Overlay* over = m.top();
     bool wantText = over && over->wantsText();
-    if (wantText != m.textInput) {
-      m.textInput = wantText;
-      if (wantText)
-        SDL_StartTextInput();
-      else
-        SDL_StopTextInput();
+    if (wantText == m.textInput) return;
+    m.textInput = wantText;
+    if (wantText)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
 #ifdef __EMSCRIPTEN__
-      tk::web::setTextInput(wantText);
+    tk::web::setTextInput(wantText);
 #endif
-    }
+  };
+  followTextInput();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    followTextInput();
+    tk::Overlay* over = m.top();
     if (e.type == SDL_KEYDOWN && over) m.overlayKeys.insert(e.key.keysym.sym);
     bool overlaysRelease = e.type == SDL_KEYUP && m.overlayKeys.erase(e.key.keysym.sym) > 0;
     if (over && toOverlay(*over, input, m.mouseDown, m.fingerDown, e)) continue;

@@ -41,6 +41,9 @@ class ScoreServer {
     std::vector<std::string> dnsNames{"localhost"};
     std::vector<std::string> ipAddresses{"127.0.0.1"};
     bool tls = true;  // false: plain HTTP, to show that the game will not speak it
+    // A page's origin ("http://127.0.0.1:8080") allowed to read the replies from a browser, with
+    // the pre-flight answered; empty: no cross-origin headers at all.
+    std::string allowOrigin;
   };
 
   struct Req {
