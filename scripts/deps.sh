@@ -6,6 +6,9 @@ libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libpq-dev fonts-dejavu-core \
 help2man man-db bsdextrautils desktop-file-utils appstream systemd"
 # scripts/package and its test need these as well.
 TRONKEL_PACKAGING_PACKAGES="dpkg-dev lintian curl iproute2"
+# The browser build and its test: the compiler, the source packages' tools, a headless browser,
+# node to drive it, python3 to serve the page, openssl to name the test server's key.
+TRONKEL_WEB_PACKAGES="emscripten dpkg-dev chromium nodejs python3 openssl"
 
 tronkel_install_deps() {
   local missing=""

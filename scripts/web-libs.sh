@@ -4,7 +4,6 @@
 # old folder can simply be deleted.
 #   TRONKEL_WEB_CACHE   where the cache lives (default ~/.cache/tronkel-web)
 
-TRONKEL_WEB_PACKAGES="emscripten chromium dpkg-dev python3 nodejs"
 TRONKEL_WEB_SOURCES="libsdl2 libsdl2-ttf freetype libsdl2-mixer nettle"
 
 # Debian's emcc looks for acorn where Debian keeps node modules.

@@ -37,7 +37,7 @@ inline std::to_chars_result shortestDouble(char* first, char* last, double v) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string scientific =
         digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "");
-    char exp[8];
+    char exp[16];
     std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += exp;
     std::string fixed;

@@ -79,9 +79,9 @@ void ScoreServer::start() {
   server->set_keep_alive_timeout(1);
   server->Post(".*",
                [this](const httplib::Request& in, httplib::Response& out) { handle(in, out); });
-  if (!options_.allowOrigin.empty()) {
+  if (!allowOrigin_.empty()) {
     server->set_default_headers(
-        {{"Access-Control-Allow-Origin", options_.allowOrigin}, {"Vary", "Origin"}});
+        {{"Access-Control-Allow-Origin", allowOrigin_}, {"Vary", "Origin"}});
     server->Options(".*", [](const httplib::Request&, httplib::Response& out) {
       out.status = 204;
       out.set_header("Access-Control-Allow-Methods", "POST");

@@ -32,10 +32,10 @@ std::string base64(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  tronkel::test::ScoreServer::Options options;
+  std::string allowOrigin;
   int arg = 1;
   if (argc == 4 && std::string(argv[1]) == "--allow-origin") {
-    options.allowOrigin = argv[2];
+    allowOrigin = argv[2];
     arg = 3;
   }
   if (argc != arg + 1) {
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* settingsOut = argv[arg];
-  tronkel::test::ScoreServer server(options);
+  tronkel::test::ScoreServer server;
+  server.setAllowOrigin(allowOrigin);
   // A player without an id gets 57, the id of the second row, so their row shows highlighted.
   server.setNextId(57);
   const char* names[] = {"Lince", "Cóndor Andino", "Ñandú",   "Oso",    "Vicuña",
