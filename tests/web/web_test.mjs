@@ -168,6 +168,12 @@ try {
   const dense = await backing();
   check('the canvas follows the device pixel ratio', dense[0] === 2000 && dense[1] === 1000, dense.join('x'));
   await page.screenshot(join(out, 'web-phone.png'));
+  const turnShown = () => page.evaluate("getComputedStyle(document.getElementById('turn')).display !== 'none'");
+  check('a phone held sideways is not asked to turn', !(await turnShown()));
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 400, height: 800, deviceScaleFactor: 2, mobile: true });
+  await sleep(300);
+  check('a phone held upright is asked to turn', await turnShown());
+  await page.screenshot(join(out, 'web-upright.png'));
   await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
   await sleep(500);
   check('the canvas follows the page\'s size', (await backing()).join('x') === '1280x800');
@@ -177,6 +183,9 @@ try {
   await page.tap(px, py);
   await waitRoom('rm_juego', 10000).then(() => check('a tap on JUGAR starts a run', true),
     (e) => check('a tap on JUGAR starts a run', false, e.message));
+  // Browsers start sound only from a touch or a click: the tap has started it.
+  const audio = await page.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  check('the first touch starts the sound', audio === 'running', audio);
   await sleep(500);
   // The finger goes down, drags the character a little and stays: the enemies win in the end.
   const [fx, fy] = await toPage([960, 900]);
@@ -256,9 +265,29 @@ try {
   check('a known player is not asked for a name again', !(await page.evaluate('Module.tronkelWantsText')));
   report.savesBeforeReload = savedBefore;
   await page.screenshot(join(out, 'web-reloaded.png'));
+  const bytes = Buffer.from(await page.evaluate('btoa(String.fromCharCode.apply(null, Module.FS.readFile("/tronkel/control.ini")))'), 'base64');
+
+  // --- a save file carried from the desktop opens in the page --------------------------------
+  const madeDir = mkdtempSync(join(work, 'desktop-'));
+  const made = join(work, 'made.txt');
+  writeFileSync(made, '62 dialog Cóndor Rojo\n');
+  execFileSync(join(nativeDir, 'tronkel'), ['--headless', '--frames', '90', '--input', made, '--data-dir', madeDir],
+    { stdio: 'inherit', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+  const desktopSave = readFileSync(join(madeDir, 'control.ini')).toString('base64');
+  await page.evaluate(`(() => {
+    const b = atob('${desktopSave}'), bytes = new Uint8Array(b.length);
+    for (let i = 0; i < b.length; i++) bytes[i] = b.charCodeAt(i);
+    Module.FS.writeFile('/tronkel/control.ini', bytes);
+    Module.tronkelStorage.flush();
+  })()`);
+  await page.waitFor('!Module.tronkelStorage.busy', { what: 'the carried file in IndexedDB' });
+  await page.reload();
+  await waitRoom('rm_menu', 60000);
+  await sleep(500);
+  const fromDesktop = (await state()).globals;
+  check('a save file from the desktop opens in the page', fromDesktop.nombreusuario === 'Cóndor Rojo', fromDesktop.nombreusuario);
 
   // --- the same save file opens on the desktop -------------------------------------------------
-  const bytes = Buffer.from(await page.evaluate('btoa(String.fromCharCode.apply(null, Module.FS.readFile("/tronkel/control.ini")))'), 'base64');
   const deskDir = mkdtempSync(join(work, 'carried-'));
   writeFileSync(join(deskDir, 'control.ini'), bytes);
   const stateFile = join(work, 'carried.json');
