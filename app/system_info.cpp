@@ -12,7 +12,7 @@
 namespace tronkel {
 
 void fillSystemInfo(tk::SystemInfo& info) {
-  info.osType = 6;  // a desktop Linux
+  info.osType = 6;  // a desktop Linux; the browser build says the same
   info.deviceType = 0;
   if (const char* lang = std::getenv("LANG"); lang && std::strlen(lang) >= 2) {
     std::string l = lang;

@@ -102,6 +102,6 @@ tronkel_web_libs() {
       --prefix='$prefix' && emmake make -j$jobs libnettle.a \
     && mkdir -p '$prefix/include/nettle' '$prefix/lib' && cp libnettle.a '$prefix/lib/' \
     && cp *.h '$prefix/include/nettle/'"
-  rm -rf "$work"
+  rm -rf "$work" "$src"  # the libraries are all that later builds need
   touch "$prefix/.complete"
 }

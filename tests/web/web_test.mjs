@@ -136,7 +136,9 @@ try {
   comparisons.push(() => compareShots('the title', titlePng, desktopShot(titleFrame, '', join(out, 'desktop-title.png'))));
   await waitRoom('rm_menu');
   report.loadToMenuMs = Date.now() - t0;
-  console.log(`     ${report.loadToMenuMs} ms from navigation to the menu`);
+  // performance.now() counts from the navigation: how much of it was loading, the rest the title.
+  report.loadToTitleMs = Math.round(await page.evaluate('Module.tronkelStartedAt'));
+  console.log(`     ${report.loadToMenuMs} ms from navigation to the menu, ${report.loadToTitleMs} ms of it to the title`);
 
   // --- the name dialog, typed as a phone's keyboard types -----------------------------------
   await page.waitFor('Module.tronkelWantsText === true', { what: 'the name dialog' });
