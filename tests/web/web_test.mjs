@@ -78,7 +78,9 @@ await new Promise((resolveReady, reject) => {
   server.on('exit', (code) => reject(new Error(`the score server stopped (${code})`)));
 });
 const s = JSON.parse(readFileSync(serverSettings, 'utf8'));
-siteSettings = JSON.stringify({ server_url: s.server_url, server_secret: s.server_secret });
+// The site's settings.json points the game at the server, and names an address of its own.
+const INSTAGRAM = 'https://instagram.tronkel.invalid/de-la-prueba';
+siteSettings = JSON.stringify({ server_url: s.server_url, server_secret: s.server_secret, instagram_url: INSTAGRAM });
 // The browser trusts the server's certificate, made at its start, and nothing else besides.
 const spki = execFileSync('sh', ['-c', `openssl x509 -in '${s.server_ca_file}' -pubkey -noout | ` +
   'openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | base64']).toString().trim();
@@ -268,6 +270,24 @@ try {
   report.savesBeforeReload = savedBefore;
   await page.screenshot(join(out, 'web-reloaded.png'));
   const bytes = Buffer.from(await page.evaluate('btoa(String.fromCharCode.apply(null, Module.FS.readFile("/tronkel/control.ini")))'), 'base64');
+
+  // --- a link opens in a new tab ---------------------------------------------------------------
+  const opened = new Map();  // new tabs: their id and the address they go to
+  browser.listeners.push((m) => {
+    const t = m.params?.targetInfo;
+    if (!t || t.type !== 'page' || t.targetId === page.targetId) return;
+    if (m.method === 'Target.targetCreated' || (m.method === 'Target.targetInfoChanged' && opened.has(t.targetId)))
+      opened.set(t.targetId, t);
+  });
+  await page.tap(...(await toPage(await where('info'))));
+  await waitRoom('rm_info', 5000);
+  await sleep(300);
+  await page.tap(...(await toPage(await where('instagram'))));
+  const reached = () => [...opened.values()].some((t) => t.url === INSTAGRAM);
+  for (let i = 0; i < 50 && !reached(); i++) await sleep(100);
+  check('a link opens in a new tab, at the address of the site\'s settings.json', opened.size === 1 && reached(),
+    [...opened.values()].map((t) => t.url || '(blank)').join(', ') || 'no tab');
+  for (const id of opened.keys()) await browser.send('Target.closeTarget', { targetId: id }).catch(() => {});
 
   // --- a save file carried from the desktop opens in the page --------------------------------
   const madeDir = mkdtempSync(join(work, 'desktop-'));
