@@ -24,10 +24,14 @@ constexpr const char* kSettingsFile = "/settings.json";
 
 std::unique_ptr<tronkel::WindowGame> game;
 
+// The page says so in place of the game.
+void fail() { EM_ASM(if (Module.tronkelFailed) Module.tronkelFailed();); }
+
 void stop(int code) {
   emscripten_cancel_main_loop();
   game.reset();
   std::fprintf(stderr, "tronkel: stopped (%d)\n", code);
+  fail();
 }
 
 void turn() {
@@ -54,7 +58,7 @@ void begin(bool stored) {
                  error.c_str());
   int code = 0;
   game = tronkel::WindowGame::open(o, std::move(so), code);
-  if (!game) return;
+  if (!game) return fail();
   game->useStorage(std::make_unique<tk::IdbStorage>(kDataDir));
   game->usePhone(std::make_unique<tk::WebPhone>(game->game().settings()));
   try {
