@@ -51,8 +51,9 @@ export class Browser {
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject, method }));
   }
 
-  async newPage({ width, height, touch = true }) {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // A new tab; in a context of its own (Target.createBrowserContext) it shares no storage.
+  async newPage({ width, height, touch = true, browserContextId }) {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');

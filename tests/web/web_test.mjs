@@ -44,13 +44,16 @@ const log = (t) => { if (process.env.TRONKEL_WEB_VERBOSE) console.log(`  ${t}`);
 // --- the page, served on loopback with the site's settings.json ---------------------------
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.json': 'application/json' };
-let siteSettings = '{}';
+// The same page under /own/ has a settings.json of its own, pointing at the game's own server.
+let siteSettings = '{}', ownSettings = '{}';
 const site = createServer((req, res) => {
-  const path = new URL(req.url, 'http://x').pathname;
+  let path = new URL(req.url, 'http://x').pathname;
+  const own = path.startsWith('/own/');
+  if (own) path = path.slice(4);
   const name = path === '/' ? 'index.html' : path.slice(1);
   if (name === 'settings.json') {
     res.writeHead(200, { 'Content-Type': types['.json'] });
-    return res.end(siteSettings);
+    return res.end(own ? ownSettings : siteSettings);
   }
   const file = join(webDir, name);
   if (name.includes('/') || name.includes('..') || !existsSync(file)) { res.writeHead(404); return res.end(); }
@@ -82,12 +85,33 @@ const s = JSON.parse(readFileSync(serverSettings, 'utf8'));
 const INSTAGRAM = 'https://instagram.tronkel.invalid/de-la-prueba';
 siteSettings = JSON.stringify({ server_url: s.server_url, server_secret: s.server_secret, instagram_url: INSTAGRAM });
 // The browser trusts the server's certificate, made at its start, and nothing else besides.
-const spki = execFileSync('sh', ['-c', `openssl x509 -in '${s.server_ca_file}' -pubkey -noout | ` +
+
+// --- the game's own score server, tronkel-server, which allows the page's origin by a setting --
+const ownDir = join(work, 'own-server');
+execFileSync(join(nativeDir, 'server', 'tronkel-server'), ['--make-cert', ownDir], { stdio: 'ignore' });
+const OWN_SECRET = 'Web7Test0k';
+writeFileSync(join(ownDir, 'server.json'), JSON.stringify({
+  listen: '127.0.0.1:0', cert_file: join(ownDir, 'cert.pem'), key_file: join(ownDir, 'key.pem'),
+  server_secret: OWN_SECRET, db: `sqlite:${join(ownDir, 'scores.sqlite')}`, cors_origin: origin,
+}));
+const ownServer = spawn(join(nativeDir, 'server', 'tronkel-server'),
+  ['--settings', join(ownDir, 'server.json'), '--ready-file', join(ownDir, 'ready')],
+  { stdio: 'ignore', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
+let ownAddress = '';
+for (let i = 0; i < 300 && !ownAddress; i++) {
+  await sleep(20);
+  if (existsSync(join(ownDir, 'ready'))) ownAddress = readFileSync(join(ownDir, 'ready'), 'utf8').trim();
+}
+if (!ownAddress) throw new Error('tronkel-server did not start');
+ownSettings = JSON.stringify({ server_url: `https://localhost:${ownAddress.slice(ownAddress.lastIndexOf(':') + 1)}/`,
+  server_secret: OWN_SECRET });
+const spkiOf = (pem) => execFileSync('sh', ['-c', `openssl x509 -in '${pem}' -pubkey -noout | ` +
   'openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | base64']).toString().trim();
 
 const browser = await Browser.launch({ userDataDir: join(work, 'profile'), log,
-  args: [`--ignore-certificate-errors-spki-list=${spki}`] });
-const page = await browser.newPage({ width: 1920, height: 1080 });
+  args: [`--ignore-certificate-errors-spki-list=${spkiOf(s.server_ca_file)},${spkiOf(join(ownDir, 'cert.pem'))}`] });
+let page = await browser.newPage({ width: 1920, height: 1080 });
+const pages = [page];
 
 const state = async () => JSON.parse(await page.evaluate('Module._tronkel_web_state ? Module.UTF8ToString(Module._tronkel_web_state()) : "{}"'));
 const where = async (kind) => {
@@ -319,14 +343,41 @@ try {
   check('the page\'s save file opens on the desktop', carried.nombreusuario === NAME && carried.dinerototal === after.globals.dinerototal,
     `${carried.nombreusuario}, ${carried.dinerototal} coins`);
 
+  // --- a new player on the game's own server, in a browser context with storage of its own -----
+  const { browserContextId } = await browser.send('Target.createBrowserContext');
+  page = await browser.newPage({ width: 1280, height: 720, browserContextId });
+  pages.push(page);
+  await page.goto(`${origin}/own/`);
+  await waitRoom('rm_menu', 60000);
+  await page.waitFor('Module.tronkelWantsText === true', { what: 'the name dialog' });
+  check('a new browser context is a new player', (await state()).globals.iduser === -1);
+  await page.key('End', 'End', 35);
+  for (let i = 0; i < 20; i++) await page.key('Backspace', 'Backspace', 8);
+  await page.insertText('Vicuña');
+  await page.key('Enter', 'Enter', 13);
+  await sleep(500);
+  await page.tap(...(await toPage(await where('play'))));
+  await waitRoom('rm_juego', 10000);
+  await sleep(300);
+  const [ox, oy] = await toPage([960, 900]);
+  await page.touch('touchStart', ox, oy);
+  await waitRoom('rm_replay', 120000);
+  await page.touch('touchEnd', ox, oy);
+  await page.waitFor('JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).globals.iduser > 0',
+    { timeout: 15000, what: 'an id from tronkel-server' }).then(() => check('the game\'s own server, allowing the page\'s origin, hands the new player an id', true),
+    (e) => check('the game\'s own server, allowing the page\'s origin, hands the new player an id', false, e.message));
+  await sleep(2500);
+  await page.screenshot(join(out, 'web-own-server.png'));
+
   for (const compare of comparisons) compare();
-  const errors = page.console.filter((t) => t.startsWith('exception'));
+  const errors = pages.flatMap((p) => p.console.filter((t) => t.startsWith('exception')));
   check('the page threw nothing', errors.length === 0, errors.join(' | '));
 } catch (e) {
   check('the browser test ran to its end', false, e.stack);
 } finally {
   await browser.close();
   server.kill('SIGTERM');
+  ownServer.kill('SIGTERM');
   site.close();
 }
 
