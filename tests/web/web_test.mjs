@@ -88,7 +88,8 @@ siteSettings = JSON.stringify({ server_url: s.server_url, server_secret: s.serve
 
 // --- the game's own score server, tronkel-server, which allows the page's origin by a setting --
 const ownDir = join(work, 'own-server');
-execFileSync(join(nativeDir, 'server', 'tronkel-server'), ['--make-cert', ownDir], { stdio: 'ignore' });
+execFileSync(join(nativeDir, 'server', 'tronkel-server'), ['--make-cert', ownDir],
+  { stdio: 'ignore', env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' } });
 const OWN_SECRET = 'Web7Test0k';
 writeFileSync(join(ownDir, 'server.json'), JSON.stringify({
   listen: '127.0.0.1:0', cert_file: join(ownDir, 'cert.pem'), key_file: join(ownDir, 'key.pem'),
