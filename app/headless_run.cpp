@@ -57,13 +57,6 @@ struct ScratchDir {
 
 }  // namespace
 
-int reportRunError(const std::exception& e) {
-  if (dynamic_cast<const tk::StorageError*>(&e)) return fail(e.what());
-  bool fatal = dynamic_cast<const tk::FatalError*>(&e) != nullptr;
-  std::fprintf(stderr, "tronkel: %s error: %s\n", fatal ? "fatal" : "internal", e.what());
-  return 1;
-}
-
 DataFolder claimDataFolder(const std::string& dir, tk::FolderLock& lock, std::string& error) {
   tk::FileStorage probe(dir);
   if (!probe.prepare(error)) return DataFolder::Failed;

@@ -8,7 +8,11 @@
 
 #include "app/rooms.h"
 #include "art/art.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/fetch_http.h"
+#else
 #include "platform/net/curl_http.h"
+#endif
 #include "platform/sdl/fonts.h"
 
 namespace tronkel {
@@ -78,32 +82,38 @@ Session::Session(SessionOptions o) {
   game_->setGlobals(std::make_unique<Globals>());
   registerRooms(*game_);
   if (o.realHttp) {
+    tk::Game* g = game_.get();
+    auto toGame = [g](tk::AsyncEvent e) { g->post(std::move(e)); };
+#ifdef __EMSCRIPTEN__
+    // The browser checks certificates against its own store; a CA file has no say there.
+    net_ = std::make_unique<tk::FetchHttp>(toGame, &game_->log());
+#else
     tk::CurlHttpOptions net;
     net.caFile = o.settings.server_ca_file;
     net.log = &game_->log();
-    tk::Game* g = game_.get();
-    curl_ = std::make_unique<tk::CurlHttp>([g](tk::AsyncEvent e) { g->post(std::move(e)); }, net);
-    game_->backends().http = curl_.get();
+    net_ = std::make_unique<tk::CurlHttp>(toGame, net);
+#endif
+    game_->backends().http = net_.get();
   }
 }
 
 Session::~Session() {
   // The client's worker posts into the game: it stops first, and whatever the entities still
   // send on their way out goes to the fake.
-  if (curl_) {
+  if (net_) {
     game_->backends().http = http_.get();
-    curl_.reset();
+    net_.reset();
   }
   game_.reset();  // entities may still hold on to backends while they go
 }
 
 tk::Http& Session::httpBackend() {
-  if (curl_) return *curl_;
+  if (net_) return *net_;
   return *http_;
 }
 
 void Session::flushNetLog() {
-  if (curl_) curl_->flushLog();
+  if (net_) net_->flushLog();
 }
 
 void Session::start(const std::string& room) { game_->start(room); }

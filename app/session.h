@@ -15,12 +15,20 @@
 
 namespace tk {
 class CurlHttp;
-}
+class FetchHttp;
+}  // namespace tk
 namespace tk::sdl {
 class Fonts;
 }
 
 namespace tronkel {
+
+// The score server's real client: libcurl on a desktop, the browser's fetch in a page.
+#ifdef __EMSCRIPTEN__
+using NetHttp = tk::FetchHttp;
+#else
+using NetHttp = tk::CurlHttp;
+#endif
 
 // Every picture, font and sound, built once per process (painting happens on demand).
 const tk::Assets& gameAssets();
@@ -37,8 +45,8 @@ struct SessionOptions {
   uint64_t seed = 1;
   bool sync = true;          // fsync saves (tests turn it off for speed)
   bool measureFonts = true;  // lay text out with the real fonts when they are there
-  // The score server for real (libcurl, with the settings' server_ca_file) in place of the fake
-  // that tests answer by hand.
+  // The score server for real (libcurl with the settings' server_ca_file, or fetch in a page)
+  // in place of the fake that tests answer by hand.
   bool realHttp = false;
 };
 
@@ -55,9 +63,9 @@ class Session {
   tk::RecordingCanvas& canvas() { return *canvas_; }
   tk::NullAudio& audio() { return *audio_; }
   tk::FileStorage& storage() { return *storage_; }
-  tk::FakeHttp& http() { return *http_; }           // the fake, even when the real client is in use
-  tk::Http& httpBackend();                          // the one the game talks to
-  tk::CurlHttp* curlHttp() { return curl_.get(); }  // nullptr without realHttp
+  tk::FakeHttp& http() { return *http_; }    // the fake, even when the real client is in use
+  tk::Http& httpBackend();                   // the one the game talks to
+  NetHttp* netHttp() { return net_.get(); }  // nullptr without realHttp
   // Writes the real client's failure lines to the game's log; call between frames.
   void flushNetLog();
   tk::ScriptedDialogs& dialogs() { return *dialogs_; }
@@ -74,7 +82,7 @@ class Session {
   std::unique_ptr<tk::NullAudio> audio_;
   std::unique_ptr<tk::FileStorage> storage_;
   std::unique_ptr<tk::FakeHttp> http_;
-  std::unique_ptr<tk::CurlHttp> curl_;
+  std::unique_ptr<NetHttp> net_;
   std::unique_ptr<tk::ScriptedDialogs> dialogs_;
   std::unique_ptr<tk::ScriptedAds> ads_;
   std::unique_ptr<tk::RecordedPhone> phone_;

@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include "platform/base64_form.h"
+
 namespace tk {
 
 std::string sha1Hex(const std::string& bytes) {
@@ -28,28 +30,12 @@ std::string base64Encode(const std::string& bytes) {
   return out;
 }
 
-namespace {
-
-bool isBase64Letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
-}
-
-}  // namespace
-
 std::optional<std::string> base64Decode(const std::string& text) {
-  // EVP_DecodeBlock wants whole padded quads and forgives too much (blanks, "=" inside), so
-  // the shape is checked here first.
-  size_t letters = text.size();
-  while (letters > 0 && text[letters - 1] == '=') --letters;
-  size_t padding = text.size() - letters;
-  if (padding > 2) return std::nullopt;
-  for (size_t i = 0; i < letters; ++i)
-    if (!isBase64Letter(text[i])) return std::nullopt;
-  if (letters % 4 == 1) return std::nullopt;
-  if (padding > 0 && text.size() % 4 != 0) return std::nullopt;
-  size_t missing = (4 - letters % 4) % 4;
-  std::string padded = text.substr(0, letters) + std::string(missing, '=');
+  // EVP_DecodeBlock wants whole padded quads and forgives too much (blanks, "=" inside).
+  auto form = padBase64(text);
+  if (!form) return std::nullopt;
+  const std::string& padded = form->text;
+  const size_t missing = form->missing;
   if (padded.empty()) return std::string();
 
   std::string out(padded.size() / 4 * 3, '\0');

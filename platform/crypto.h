@@ -1,5 +1,5 @@
 #pragma once
-// SHA-1 and Base64 on OpenSSL.
+// SHA-1 and Base64: OpenSSL on a desktop, nettle in the browser.
 #include <cstdint>
 #include <optional>
 #include <string>

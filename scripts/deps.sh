@@ -8,6 +8,9 @@ help2man man-db bsdextrautils desktop-file-utils appstream systemd"
 TRONKEL_PACKAGING_PACKAGES="dpkg-dev lintian curl iproute2"
 # scripts/fuzz only: clang and its libFuzzer runtime.
 TRONKEL_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+# The browser build and its test: the compiler, the source packages' tools, a headless browser,
+# node to drive it, python3 to serve the page, openssl to name the test server's key.
+TRONKEL_WEB_PACKAGES="emscripten dpkg-dev chromium nodejs python3 openssl"
 
 tronkel_install_deps() {
   local missing=""

@@ -278,8 +278,8 @@ TEST_F(HttpClientTest, ASessionWithTheRealClientReachesTheServer) {
   so.settings.server_url = server.baseUrl();
   so.settings.server_ca_file = server.caFile();
   Session s(so);
-  ASSERT_NE(s.curlHttp(), nullptr);
-  EXPECT_EQ(&s.game().http(), static_cast<tk::Http*>(s.curlHttp()));
+  ASSERT_NE(s.netHttp(), nullptr);
+  EXPECT_EQ(&s.game().http(), static_cast<tk::Http*>(s.netHttp()));
   server.queueStatus(ScoreServer::kSeason, 500);
   s.game().http().post(url(ScoreServer::kSeason), "id=57");
   ASSERT_TRUE(server.waitForRequests(1));

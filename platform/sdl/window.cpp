@@ -9,6 +9,9 @@
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/sdl_canvas.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page.h"
+#endif
 
 namespace tk::sdl {
 
@@ -52,11 +55,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     return nullptr;
   }
   const tk::Assets& assets = *o.assets;
+#ifndef __EMSCRIPTEN__  // a page always has its canvas
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
       !std::getenv("WAYLAND_DISPLAY")) {
     error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
+#endif
   std::unique_ptr<Window> w(new Window);
   Impl& m = *w->impl_;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -66,6 +71,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   }
   m.videoStarted = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas; its pixels follow the device's pixel ratio, so text stays sharp
+  // on a phone.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   m.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               o.width, o.height, flags);
   if (!m.window) {
@@ -185,17 +195,26 @@ bool toOverlay(tk::Overlay& o, tk::Input& input, bool& mouseDown, bool& fingerDo
 
 bool Window::pump(tk::Input& input) {
   Impl& m = *impl_;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // Text input follows the top overlay, also when it opened with no event since (a page's
+  // keyboard box has to be asked for then).
+  auto followTextInput = [&m] {
     tk::Overlay* over = m.top();
     bool wantText = over && over->wantsText();
-    if (wantText != m.textInput) {
-      m.textInput = wantText;
-      if (wantText)
-        SDL_StartTextInput();
-      else
-        SDL_StopTextInput();
-    }
+    if (wantText == m.textInput) return;
+    m.textInput = wantText;
+    if (wantText)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+    tk::web::setTextInput(wantText);
+#endif
+  };
+  followTextInput();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    followTextInput();
+    tk::Overlay* over = m.top();
     if (e.type == SDL_KEYDOWN && over) m.overlayKeys.insert(e.key.keysym.sym);
     bool overlaysRelease = e.type == SDL_KEYUP && m.overlayKeys.erase(e.key.keysym.sym) > 0;
     if (over && toOverlay(*over, input, m.mouseDown, m.fingerDown, e)) continue;

@@ -1,12 +1,6 @@
 #include "platform/sim/desktop_phone.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <thread>
-#include <vector>
-
-extern char** environ;
+#include "platform/sim/browser.h"
 
 namespace tk {
 
@@ -76,13 +70,7 @@ void DesktopPhone::share(const std::string& package, const std::string& text,
 }
 
 void DesktopPhone::openUrl(const std::string& url) {
-  if (url.empty()) return;
-  std::string program = "xdg-open";
-  std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return;
-  // The browser is the desktop's matter; only its launcher is waited for, off the game thread.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  if (!url.empty()) openInBrowser(url);
 }
 
 void DesktopPhone::requestRating() { openUrl(storeUrl_); }

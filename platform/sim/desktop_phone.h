@@ -20,7 +20,7 @@ class DesktopPhone : public Phone {
   bool canShare(const std::string& package, const std::string& mimeType) override;
   void share(const std::string& package, const std::string& text,
              const std::string& chooserTitle) override;
-  // Hands the address to xdg-open as its one argument; no shell ever sees it.
+  // Opens the address in the browser (platform/sim/browser.h).
   void openUrl(const std::string& url) override;
   void requestRating() override;
 

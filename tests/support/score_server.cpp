@@ -79,6 +79,16 @@ void ScoreServer::start() {
   server->set_keep_alive_timeout(1);
   server->Post(".*",
                [this](const httplib::Request& in, httplib::Response& out) { handle(in, out); });
+  if (!allowOrigin_.empty()) {
+    server->set_default_headers(
+        {{"Access-Control-Allow-Origin", allowOrigin_}, {"Vary", "Origin"}});
+    server->Options(".*", [](const httplib::Request&, httplib::Response& out) {
+      out.status = 204;
+      out.set_header("Access-Control-Allow-Methods", "POST");
+      out.set_header("Access-Control-Allow-Headers", "Content-Type");
+      out.set_header("Access-Control-Max-Age", "600");
+    });
+  }
   port_ = server->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("score server: no free port on 127.0.0.1");
   server_ = std::move(server);

@@ -70,6 +70,9 @@ class ScoreServer {
   ScoreServer(const ScoreServer&) = delete;
   ScoreServer& operator=(const ScoreServer&) = delete;
 
+  // A page's origin ("http://127.0.0.1:8080") allowed to read the replies from a browser, with
+  // the pre-flight answered; none (the default): no cross-origin headers at all. Before start().
+  void setAllowOrigin(std::string origin) { allowOrigin_ = std::move(origin); }
   // Makes the certificate, binds a free port on 127.0.0.1 and serves on its own thread.
   void start();
   void stop();
@@ -107,6 +110,7 @@ class ScoreServer {
   std::string defaultReply(const Req& r);
 
   Options options_;
+  std::string allowOrigin_;
   TempDir dir_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

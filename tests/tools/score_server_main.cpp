@@ -3,6 +3,8 @@
 //
 //   build/tests/tronkel_test_server /tmp/server.json &
 //   build/tronkel --settings /tmp/server.json
+//
+// With --allow-origin ORIGIN it also lets a page of that origin (the browser build) read it.
 #include <openssl/evp.h>
 
 #include <unistd.h>
@@ -30,11 +32,19 @@ std::string base64(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tronkel_test_server SETTINGS_OUT.json\n");
+  std::string allowOrigin;
+  int arg = 1;
+  if (argc == 4 && std::string(argv[1]) == "--allow-origin") {
+    allowOrigin = argv[2];
+    arg = 3;
+  }
+  if (argc != arg + 1) {
+    std::fprintf(stderr, "usage: tronkel_test_server [--allow-origin ORIGIN] SETTINGS_OUT.json\n");
     return 2;
   }
+  const char* settingsOut = argv[arg];
   tronkel::test::ScoreServer server;
+  server.setAllowOrigin(allowOrigin);
   // A player without an id gets 57, the id of the second row, so their row shows highlighted.
   server.setNextId(57);
   const char* names[] = {"Lince", "Cóndor Andino", "Ñandú",   "Oso",    "Vicuña",
@@ -51,14 +61,14 @@ int main(int argc, char** argv) {
   nlohmann::json settings = {{"server_url", server.baseUrl()},
                              {"server_ca_file", server.caFile()},
                              {"server_secret", server.secret()}};
-  std::ofstream out(argv[1]);
+  std::ofstream out(settingsOut);
   out << settings.dump(2) << "\n";
   if (!out) {
-    std::fprintf(stderr, "tronkel_test_server: cannot write %s\n", argv[1]);
+    std::fprintf(stderr, "tronkel_test_server: cannot write %s\n", settingsOut);
     return 2;
   }
   out.close();
-  std::printf("serving %s; settings in %s\n", server.baseUrl().c_str(), argv[1]);
+  std::printf("serving %s; settings in %s\n", server.baseUrl().c_str(), settingsOut);
   std::fflush(stdout);
 
   std::signal(SIGINT, onSignal);

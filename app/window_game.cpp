@@ -1,0 +1,124 @@
+#include "app/window_game.h"
+
+#include <cstdio>
+
+#include "app/runs.h"
+#include "platform/sdl/dialog_overlay.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/window.h"
+#include "platform/sim/desktop_phone.h"
+#include "platform/sim/sim_ads.h"
+
+namespace tronkel {
+
+std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so, int& exitCode) {
+  std::unique_ptr<WindowGame> w(new WindowGame);
+  std::string error;
+  tk::sdl::WindowOptions wo;
+  wo.fullscreen = o.fullscreen;
+  wo.assets = &gameAssets();
+  w->window_ = tk::sdl::Window::open(wo, error);
+  if (!w->window_) {
+    // Without a display the game can still run headless; other reasons stand on their own.
+    bool noDisplay = error.rfind("no display", 0) == 0;
+    std::fprintf(stderr, "tronkel: cannot open a window: %s%s\n", error.c_str(),
+                 noDisplay ? "; try --headless" : "");
+    exitCode = 1;
+    return nullptr;
+  }
+
+  w->session_ = std::make_unique<Session>(std::move(so));
+  tk::Game& g = w->game();
+  fillSystemInfo(g.system());
+  g.system().displayWidth = w->window_->displayWidth();
+  if (!o.logFile.empty() && !g.log().openFile(o.logFile)) {
+    std::fprintf(stderr, "tronkel: cannot write log file %s\n", o.logFile.c_str());
+    exitCode = 2;
+    return nullptr;
+  }
+  g.backends().canvas = &w->window_->canvas();
+  if (auto audio = tk::sdl::MixerAudio::open(gameAssets(), error)) {
+    w->audio_ = std::move(audio);
+    g.backends().audio = w->audio_.get();
+  } else {
+    std::fprintf(stderr, "tronkel: no sound (%s); playing on without it\n", error.c_str());
+  }
+  w->ads_ = std::make_unique<tk::SimAds>([&g](tk::AsyncEvent e) { g.post(std::move(e)); },
+                                         gameAssets().font("ftn_puntaje"),
+                                         gameAssets().font("ftn_tam_normal"));
+  g.backends().ads = w->ads_.get();
+  w->window_->addOverlay(w->ads_.get());
+
+  // The name and message dialogs over the game, and the desktop's browser for sharing and links.
+  w->dialogs_ = std::make_unique<tk::sdl::DialogOverlay>(
+      g, tk::sdl::DialogOverlay::Fonts{gameAssets().font("ftn_tam_minimo"),
+                                       gameAssets().font("ftn_online_score1"),
+                                       gameAssets().font("ftn_tam_minimo")});
+  w->window_->addOverlay(w->dialogs_.get());
+  g.backends().dialogs = w->dialogs_.get();
+  w->usePhone(std::make_unique<tk::DesktopPhone>(g.settings()));
+  return w;
+}
+
+// The game lets go of the window's canvas, the mixer, the adverts, the dialogs, the phone and the
+// storage before they close.
+WindowGame::~WindowGame() {
+  if (!session_) return;
+  Session& s = *session_;
+  tk::Backends& b = s.game().backends();
+  b.canvas = &s.canvas();
+  b.audio = &s.audio();
+  b.ads = &s.ads();
+  b.dialogs = &s.dialogs();
+  b.phone = &s.phone();
+  b.storage = &s.storage();
+}
+
+tk::Game& WindowGame::game() { return session_->game(); }
+
+void WindowGame::usePhone(std::unique_ptr<tk::Phone> phone) {
+  phone_ = std::move(phone);
+  game().backends().phone = phone_.get();
+}
+
+void WindowGame::useStorage(std::unique_ptr<tk::Storage> storage) {
+  storage_ = std::move(storage);
+  game().backends().storage = storage_.get();
+}
+
+void WindowGame::start() {
+  session_->start();
+  next_ = Clock::now();
+  started_ = true;
+}
+
+bool WindowGame::pump() { return window_->pump(game().input()); }
+
+WindowGame::Clock::time_point WindowGame::advance(Clock::time_point now) {
+  const auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
+  tk::Game& g = game();
+  int ran = 0;
+  while (now >= next_ && ran < 4) {
+    // The game stands still under an advert, as a phone app does; the advert counts on.
+    if (ads_->shown())
+      ads_->tick();
+    else
+      g.frame();
+    session_->flushNetLog();
+    next_ += frameTime;
+    ++ran;
+  }
+  if (now >= next_) next_ = now + frameTime;  // far behind (a stall): do not race to catch up
+  if (ran) {
+    // The advert covers the whole layout: under it a fresh black picture, with no view offset,
+    // so that it lands in layout units and the letterbox bars stay black.
+    if (ads_->shown()) {
+      window_->canvas().beginFrame(0, 0);
+      window_->canvas().endFrame();
+    }
+    window_->present();
+  }
+  return next_;
+}
+
+}  // namespace tronkel

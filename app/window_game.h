@@ -1,0 +1,62 @@
+#pragma once
+// The game in a window with its real backends: the window's canvas, the mixer, the simulated
+// adverts, the in-game dialogs and a phone. The desktop loop and the browser's main loop both
+// drive it, one call per turn of their loop.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/session.h"
+#include "platform/phone.h"
+#include "platform/storage.h"
+
+namespace tk {
+class SimAds;
+class Audio;
+}  // namespace tk
+namespace tk::sdl {
+class Window;
+class DialogOverlay;
+}  // namespace tk::sdl
+
+namespace tronkel {
+
+class WindowGame {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Opens the window and puts the game together. On failure prints one line on stderr and
+  // returns nullptr with the process's exit code in exitCode.
+  static std::unique_ptr<WindowGame> open(const Options& o, SessionOptions so, int& exitCode);
+  ~WindowGame();
+
+  Session& session() { return *session_; }
+  tk::Game& game();
+  tk::sdl::Window& window() { return *window_; }
+  // Backends of the platform the window runs on, in place of the desktop's.
+  void usePhone(std::unique_ptr<tk::Phone> phone);
+  void useStorage(std::unique_ptr<tk::Storage> storage);
+
+  // Enters the first screen; frames then run from 1.
+  void start();
+  // Hands the window's events to the game; false once the window has been closed.
+  bool pump();
+  // Runs the frames that are due by now at a fixed 60 a second (at most four to catch up) and
+  // shows the picture when any ran. Returns when the next frame is due.
+  Clock::time_point advance(Clock::time_point now);
+
+ private:
+  WindowGame() = default;
+  std::unique_ptr<tk::sdl::Window> window_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<tk::Audio> audio_;
+  std::unique_ptr<tk::SimAds> ads_;
+  std::unique_ptr<tk::sdl::DialogOverlay> dialogs_;
+  std::unique_ptr<tk::Phone> phone_;
+  std::unique_ptr<tk::Storage> storage_;
+  Clock::time_point next_;
+  bool started_ = false;
+};
+
+}  // namespace tronkel

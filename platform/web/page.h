@@ -1,0 +1,8 @@
+#pragma once
+// What the game's window needs from the page around its canvas.
+namespace tk::web {
+
+// Asks the page for the text box that brings up a phone's keyboard (on) or lets it go (off).
+void setTextInput(bool on);
+
+}  // namespace tk::web
