@@ -421,6 +421,23 @@ TEST_F(ZorvoOfferTest, AWatchedVideoBringsTheCharacterBackOnceAndTheNextContactE
   EXPECT_EQ(savedNumber("puntajezorvo"), 40);
 }
 
+TEST_F(ZorvoOfferTest, AWatchedVideoWithoutTheGrantedAmountEndsTheRunSavedOnce) {
+  writeSave({{"puntajetotal", 100.0}});
+  loseWithVideo();
+  int loadsBefore = loads();
+  game().post(tk::AsyncEvent::ads("watched", 0));
+  // No reward, no extra life: the run does not stand frozen with nothing falling.
+  ASSERT_TRUE(runUntilRoom("rm_replay_juego_zorvo", 2));
+  EXPECT_EQ(savedNumber("puntajetotal"), 135);
+  EXPECT_EQ(G().dinerototal, 135);
+  EXPECT_EQ(savedNumber("puntajezorvo"), 35);
+  EXPECT_EQ(loads(), loadsBefore + 1);
+  EXPECT_TRUE(game().log().contains("El video de recompensas se ha visto"));
+  frames(60);
+  EXPECT_EQ(game().roomName(), "rm_replay_juego_zorvo");
+  EXPECT_EQ(savedNumber("puntajetotal"), 135);
+}
+
 TEST_F(ZorvoOfferTest, TheThreeDeclinesSaveTheResultOnceAndLeave) {
   enum How { Countdown, CloseButton, ClosedVideo };
   struct Case {
