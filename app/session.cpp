@@ -18,10 +18,10 @@
 namespace tronkel {
 
 const tk::Assets& gameAssets() {
-  static const tk::Assets assets = [] {
-    tk::Assets a;
+  static const tk::Assets& assets = *[] {
+    static tk::Assets a;
     art::buildAssets(a);
-    return a;
+    return &a;
   }();
   return assets;
 }

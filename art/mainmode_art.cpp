@@ -57,8 +57,8 @@ Shape arc(double cx, double cy, double r, double a0, double a1, double w) {
   return Shape{[=](double x, double y) {
                  double a = std::atan2(y - cy, x - cx);
                  while (a < a0) a += 2 * kPi;
-                 if (a <= a1) return std::abs(std::hypot(x - cx, y - cy) - r) - w / 2;
-                 return std::min(std::hypot(x - p0.x, y - p0.y), std::hypot(x - p1.x, y - p1.y)) -
+                 if (a <= a1) return std::abs(length(x - cx, y - cy) - r) - w / 2;
+                 return std::min(length(x - p0.x, y - p0.y), length(x - p1.x, y - p1.y)) -
                         w / 2;
                },
                tk::Box{cx - r - w, cy - r - w, cx + r + w, cy + r + w}};
@@ -74,7 +74,7 @@ Shape horn(Point base, Point ctrl, Point tip, double width) {
             u * u * base.y + 2 * u * t * ctrl.y + t * t * tip.y};
     Point d{2 * u * (ctrl.x - base.x) + 2 * t * (tip.x - ctrl.x),
             2 * u * (ctrl.y - base.y) + 2 * t * (tip.y - ctrl.y)};
-    double len = std::max(1e-9, std::hypot(d.x, d.y)), half = width / 2 * (1 - t * 0.96);
+    double len = std::max(1e-9, length(d.x, d.y)), half = width / 2 * (1 - t * 0.96);
     left.push_back({p.x - d.y / len * half, p.y + d.x / len * half});
     right.push_back({p.x + d.y / len * half, p.y - d.x / len * half});
   }
@@ -843,7 +843,7 @@ void paintEscudoActivado(tk::Image& img) {
   Shape disc = circle(c, c, r);
   glow(img, outline(disc, 6), rgba(80, 170, 255, 110), 16);
   fill(img, disc, [&](double x, double y) {
-    double t = std::hypot(x - c, y - c) / r;
+    double t = length(x - c, y - c) / r;
     return rgba(90, 170, 255, uint8_t(14 + 130 * t * t * t * t));
   });
   fill(img, outline(disc, 10), rgba(170, 230, 255, 220));
@@ -855,7 +855,7 @@ void paintEscudoActivado(tk::Image& img) {
 void paintMeencantaActivado(tk::Image& img) {
   const double c = 160;
   fill(img, circle(c, c, 158), [&](double x, double y) {
-    double t = std::hypot(x - c, y - c) / 158;
+    double t = length(x - c, y - c) / 158;
     return rgba(255, 110, 180, uint8_t(std::max(0.0, 120 * (1 - t * t))));
   });
   Shape h = heart(c, c + 10, 118);
@@ -887,7 +887,7 @@ void paintExplosionCentro(tk::Image& img) {
   fill(img, circle(c, c, 127), [&](double x, double y) {
     double a = std::atan2(y - c, x - c);
     double edge = 0.82 + 0.09 * std::sin(7 * a) + 0.05 * std::sin(13 * a + 1.3);
-    double t = std::hypot(x - c, y - c) / 127 / edge;
+    double t = length(x - c, y - c) / 127 / edge;
     Rgba col = t < 0.3    ? mix(rgba(255, 255, 230), rgba(255, 220, 90), t / 0.3)
                : t < 0.65 ? mix(rgba(255, 220, 90), rgba(250, 120, 30), (t - 0.3) / 0.35)
                           : mix(rgba(250, 120, 30), rgba(190, 40, 20), (t - 0.65) / 0.35);
@@ -899,7 +899,7 @@ void paintExplosionCentro(tk::Image& img) {
 void paintChispa(tk::Image& img) {
   const double c = 24;
   fillAll(img, [&](double x, double y) {
-    double dx = std::abs(x - c), dy = std::abs(y - c), d = std::hypot(dx, dy);
+    double dx = std::abs(x - c), dy = std::abs(y - c), d = length(dx, dy);
     double core = std::exp(-d * d / 70);
     double rays = std::max(std::exp(-dy * dy / 2.5) * std::max(0.0, 1 - dx / 23),
                            std::exp(-dx * dx / 2.5) * std::max(0.0, 1 - dy / 23));
@@ -917,10 +917,10 @@ void paintHumo(tk::Image& img) {
   fillAll(img, [&](double x, double y) {
     double a = 0;
     for (int k = 0; k < 5; ++k) {
-      double d = std::hypot(x - puffs[k].x, y - puffs[k].y) / radii[k];
+      double d = length(x - puffs[k].x, y - puffs[k].y) / radii[k];
       a += std::exp(-d * d * 1.3);
     }
-    double edge = 1 - smooth(36, 47, std::hypot(x - 48, y - 48));
+    double edge = 1 - smooth(36, 47, length(x - 48, y - 48));
     Rgba col = mix(rgba(214, 214, 218), rgba(128, 128, 136), (y - 22) / 56);
     col.a = uint8_t(235 * std::min(1.0, a) * edge);
     return col;
@@ -1271,7 +1271,7 @@ void paintFondoPuntosDobles(tk::Image& img) {
   fill(img, panel, [&](double x, double y) {
     double a = std::atan2(y - 250, x - W / 2);
     double ray = std::sin(a * 12) > 0 ? 1.0 : 0.0;
-    double fade = std::max(0.0, 1 - std::hypot(x - W / 2, y - 250) / 520);
+    double fade = std::max(0.0, 1 - length(x - W / 2, y - 250) / 520);
     return rgba(255, 200, 90, uint8_t(70 * ray * fade));
   });
   fill(img, circle(W / 2, 250, 110),

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 namespace tronkel::art {
 
@@ -17,7 +18,7 @@ uint8_t lerp8(uint8_t a, uint8_t b, double t) { return uint8_t(a + (b - a) * t +
 double boxDist(double x, double y, double x0, double y0, double x1, double y1) {
   double dx = std::max(x0 - x, x - x1), dy = std::max(y0 - y, y - y1);
   double ox = std::max(dx, 0.0), oy = std::max(dy, 0.0);
-  return std::hypot(ox, oy) + std::min(std::max(dx, dy), 0.0);
+  return length(ox, oy) + std::min(std::max(dx, dy), 0.0);
 }
 tk::Box grow(tk::Box b, double by) {
   return tk::Box{b.left - by, b.top - by, b.right + by, b.bottom + by};
@@ -52,7 +53,7 @@ Paint verticalStops(double y0, double y1, std::vector<Rgba> stops) {
   };
 }
 Paint radial(double cx, double cy, double r, Rgba inner, Rgba outer) {
-  return [=](double x, double y) { return mix(inner, outer, std::hypot(x - cx, y - cy) / r); };
+  return [=](double x, double y) { return mix(inner, outer, length(x - cx, y - cy) / r); };
 }
 
 Shape rect(double x0, double y0, double x1, double y1) {
@@ -71,17 +72,17 @@ Shape roundRect(double x0, double y0, double x1, double y1, double radius) {
 Shape ellipse(double cx, double cy, double rx, double ry) {
   return Shape{[=](double x, double y) {
                  double u = (x - cx) / rx, v = (y - cy) / ry;
-                 double k = std::hypot(u, v);
+                 double k = length(u, v);
                  if (k < 1e-9) return -std::min(rx, ry);
                  // First-order distance: the implicit value over its gradient's length.
-                 double g = std::hypot(u / rx, v / ry) / k;
+                 double g = length(u / rx, v / ry) / k;
                  return (k - 1) / g;
                },
                tk::Box{cx - rx, cy - ry, cx + rx, cy + ry}};
 }
 
 Shape circle(double cx, double cy, double r) {
-  return Shape{[=](double x, double y) { return std::hypot(x - cx, y - cy) - r; },
+  return Shape{[=](double x, double y) { return length(x - cx, y - cy) - r; },
                tk::Box{cx - r, cy - r, cx + r, cy + r}};
 }
 
@@ -104,7 +105,7 @@ Shape polygon(std::vector<Point> pts) {
           double ex = c.x - a.x, ey = c.y - a.y;
           double len2 = ex * ex + ey * ey;
           double t = len2 > 0 ? std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0) : 0;
-          best = std::min(best, std::hypot(x - a.x - ex * t, y - a.y - ey * t));
+          best = std::min(best, length(x - a.x - ex * t, y - a.y - ey * t));
           if ((a.y > y) != (c.y > y) && x < a.x + (y - a.y) * ex / ey) inside = !inside;
         }
         return inside ? -best : best;
@@ -117,7 +118,7 @@ Shape capsule(Point a, Point b, double width) {
   return Shape{[=](double x, double y) {
                  double t =
                      len2 > 0 ? std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0) : 0;
-                 return std::hypot(x - a.x - ex * t, y - a.y - ey * t) - r;
+                 return length(x - a.x - ex * t, y - a.y - ey * t) - r;
                },
                tk::Box{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
                        std::max(a.y, b.y) + r}};
@@ -254,16 +255,45 @@ void blend(tk::Image& img, int x, int y, Rgba c, double coverage) {
   p[3] = uint8_t(ao * 255 + 0.5f);
 }
 
+namespace {
+// Below this many pixels a thread costs more than it saves.
+constexpr double kThreadedArea = 256 * 256;
+
+int paintThreads() {
+  static const int n = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  return n;
+}
+
+// Runs band(from, to) over [0, rows), split among threads when the work covers `area` pixels or
+// more. Each row must touch only its own pixels.
+template <class Band>
+void inBands(int rows, double area, Band band) {
+  int threads = area < kThreadedArea ? 1 : std::min(rows, paintThreads());
+  if (threads <= 1) {
+    band(0, rows);
+    return;
+  }
+  std::vector<std::thread> workers;
+  for (int i = 1; i < threads; ++i)
+    workers.emplace_back(band, rows * i / threads, rows * (i + 1) / threads);
+  band(0, rows / threads);
+  for (std::thread& t : workers) t.join();
+}
+
+}  // namespace
+
 void fillAll(tk::Image& img, const Paint& paint) {
-  for (int y = 0; y < img.h; ++y)
-    for (int x = 0; x < img.w; ++x) {
-      Rgba c = paint(x + 0.5, y + 0.5);
-      uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
-      p[0] = c.r;
-      p[1] = c.g;
-      p[2] = c.b;
-      p[3] = c.a;
-    }
+  inBands(img.h, double(img.w) * img.h, [&](int from, int to) {
+    for (int y = from; y < to; ++y)
+      for (int x = 0; x < img.w; ++x) {
+        Rgba c = paint(x + 0.5, y + 0.5);
+        uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+      }
+  });
 }
 
 namespace {
@@ -272,6 +302,8 @@ namespace {
 // outside is skipped, a tile deep inside gets -1 everywhere, and only tiles near the edge are
 // measured pixel by pixel. The margin of twice the tile's half diagonal allows for distances
 // that run up to twice as fast as the true one (ellipses, steep terrain).
+// Big boxes are split into bands of tile rows, one thread a band: every pixel is worked out on
+// its own, so the picture comes out the same whatever the number of threads.
 template <class Fn>
 void scan(tk::Image& img, tk::Box b, const Shape& shape, double reach, Fn fn) {
   constexpr int kTile = 8;
@@ -279,15 +311,21 @@ void scan(tk::Image& img, tk::Box b, const Shape& shape, double reach, Fn fn) {
   int x0 = std::max(0, int(std::floor(b.left)) - 1), y0 = std::max(0, int(std::floor(b.top)) - 1);
   int x1 = std::min(img.w - 1, int(std::ceil(b.right)) + 1);
   int y1 = std::min(img.h - 1, int(std::ceil(b.bottom)) + 1);
-  for (int ty = y0; ty <= y1; ty += kTile)
-    for (int tx = x0; tx <= x1; tx += kTile) {
-      int ex = std::min(x1, tx + kTile - 1), ey = std::min(y1, ty + kTile - 1);
-      double d = shape.dist((tx + ex + 1) / 2.0, (ty + ey + 1) / 2.0);
-      if (d - kMargin > reach) continue;
-      bool inside = d + kMargin < -0.5;
-      for (int y = ty; y <= ey; ++y)
-        for (int x = tx; x <= ex; ++x) fn(x, y, inside ? -1.0 : shape.dist(x + 0.5, y + 0.5));
+  if (x1 < x0 || y1 < y0) return;
+  auto band = [&](int from, int to) {  // tile rows [from, to)
+    for (int row = from; row < to; ++row) {
+      int ty = y0 + row * kTile;
+      for (int tx = x0; tx <= x1; tx += kTile) {
+        int ex = std::min(x1, tx + kTile - 1), ey = std::min(y1, ty + kTile - 1);
+        double d = shape.dist((tx + ex + 1) / 2.0, (ty + ey + 1) / 2.0);
+        if (d - kMargin > reach) continue;
+        bool inside = d + kMargin < -0.5;
+        for (int y = ty; y <= ey; ++y)
+          for (int x = tx; x <= ex; ++x) fn(x, y, inside ? -1.0 : shape.dist(x + 0.5, y + 0.5));
+      }
     }
+  };
+  inBands((y1 - y0) / kTile + 1, double(x1 - x0 + 1) * (y1 - y0 + 1), band);
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // A small painting toolkit for the art made in code: shapes are signed distances (negative
 // inside, in pixels), so every edge comes out antialiased; paints give the colour at a point.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -22,6 +23,10 @@ Rgba withAlpha(Rgba c, double alpha);  // scales the alpha
 struct Point {
   double x = 0, y = 0;
 };
+
+// The length of (x, y). Plain sqrt: the painters' numbers never come near overflow, and the
+// library's careful hypot is the single biggest cost of painting.
+inline double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
 // The colour at a pixel centre.
 using Paint = std::function<Rgba(double x, double y)>;

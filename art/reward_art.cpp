@@ -81,7 +81,7 @@ void paintHall(tk::Image& img) {
   fillAll(img, [&](double x, double y) {
     double a = std::atan2(y - cy, x - cx);
     double band = 0.5 + 0.5 * std::cos(a * 14);
-    double fade = std::clamp(1 - std::hypot(x - cx, y - cy) / (W * 0.7), 0.0, 1.0);
+    double fade = std::clamp(1 - length(x - cx, y - cy) / (W * 0.7), 0.0, 1.0);
     return mix(base(x, y), rgba(255, 200, 120), band * band * 0.22 * fade);
   });
   glow(img, ellipse(cx, cy, 620, 260), rgba(255, 210, 140, 60), 220);

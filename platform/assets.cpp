@@ -52,15 +52,51 @@ Box Assets::localBox(SpriteId id) const {
   return Box{b.left - d.ox, b.top - d.oy, b.right - d.ox, b.bottom - d.oy};
 }
 
+namespace {
+int64_t imageKey(SpriteId id, int frame) { return (int64_t(id) << 32) | uint32_t(frame); }
+}  // namespace
+
 const Image& Assets::image(SpriteId id, int frame) const {
   const SpriteDef& d = sprites_.at(id);
   if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
-  int64_t key = (int64_t(id) << 32) | uint32_t(frame);
-  auto it = images_.find(key);
-  if (it != images_.end()) return it->second;
+  int64_t key = imageKey(id, frame);
+  {
+    std::lock_guard lock(imagesMutex_);
+    auto it = images_.find(key);
+    if (it != images_.end()) return it->second;
+  }
+  // Painted outside the lock: the painter thread may be busy with another picture. Should both
+  // paint this one, the first stored wins and the pictures are the same anyway.
   Image img(d.w, d.h);
   if (d.paint) d.paint(img, frame);
-  return images_.emplace(key, std::move(img)).first->second;
+  std::lock_guard lock(imagesMutex_);
+  return images_.try_emplace(key, std::move(img)).first->second;
+}
+
+void Assets::paintAhead(size_t maxFrameBytes) const {
+  if (painter_.joinable()) return;
+  painter_ = std::jthread([this, maxFrameBytes](std::stop_token stop) {
+    for (SpriteId id = 0; id < spriteCount(); ++id) {
+      const SpriteDef& d = sprites_[size_t(id)];
+      if (size_t(d.w) * size_t(d.h) * 4 > maxFrameBytes) continue;
+      for (int f = 0; f < d.frames; ++f) {
+        if (stop.stop_requested()) return;
+        image(id, f);
+      }
+    }
+  });
+}
+
+void Assets::forget(SpriteId id, int frame) const {
+  std::lock_guard lock(imagesMutex_);
+  images_.erase(imageKey(id, frame));
+}
+
+Assets::~Assets() {
+  if (painter_.joinable()) {
+    painter_.request_stop();
+    painter_.join();
+  }
 }
 
 }  // namespace tk

@@ -4,7 +4,9 @@
 // run without shots never paints anything).
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +21,10 @@ struct Image {
   Image() = default;
   Image(int width, int height) : w(width), h(height), rgba(size_t(width) * height * 4, 0) {}
 };
+
+// Pictures this big (a full-screen background) are painted when first drawn and kept only as
+// the drawer's texture; smaller ones are painted ahead in a window and kept.
+inline constexpr size_t kBigPictureBytes = 1 << 20;
 
 using SpriteId = int;
 inline constexpr SpriteId kNoSprite = -1;
@@ -73,15 +79,31 @@ class Assets {
 
   // The contact box of a sprite frame relative to the origin, unscaled.
   Box localBox(SpriteId id) const;
-  // Paints one frame (cached per sprite and frame).
+  // Paints one frame (cached per sprite and frame). Safe to call from any thread; a frame is
+  // painted where it is first asked for, or ahead by paintAhead.
   const Image& image(SpriteId id, int frame) const;
+  // Starts painting, on a thread of its own, every frame of the sprites whose frames are at most
+  // `maxFrameBytes`, so that their first draw costs nothing; returns at once. Bigger pictures
+  // (the full-screen backgrounds) are painted on first use: painting them all ahead would keep
+  // them all in memory. Stops when the assets go.
+  void paintAhead(size_t maxFrameBytes) const;
+  // Drops the painted copy of a frame that its user keeps in a form of its own (a texture); a
+  // later image() paints it again.
+  void forget(SpriteId id, int frame) const;
+
+  Assets() = default;
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
+  ~Assets();
 
  private:
   std::vector<SpriteDef> sprites_;
   std::vector<FontDef> fonts_;
   std::vector<SoundDef> sounds_;
   std::unordered_map<std::string, int> spriteIds_, fontIds_, soundIds_;
-  mutable std::unordered_map<int64_t, Image> images_;
+  mutable std::mutex imagesMutex_;
+  mutable std::unordered_map<int64_t, Image> images_;  // node-based: references stay valid
+  mutable std::jthread painter_;
 };
 
 }  // namespace tk

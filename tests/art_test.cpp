@@ -11,14 +11,9 @@ namespace {
 
 using tronkel::art::buildAssets;
 
-tk::Assets built() {
+TEST(Art, EverySpritePaintsItsSizeWithVisiblePixels) {
   tk::Assets a;
   buildAssets(a);
-  return a;
-}
-
-TEST(Art, EverySpritePaintsItsSizeWithVisiblePixels) {
-  tk::Assets a = built();
   ASSERT_GT(a.spriteCount(), 0);
   for (int id = 0; id < a.spriteCount(); ++id) {
     const tk::SpriteDef& d = a.spriteDef(id);
@@ -34,7 +29,8 @@ TEST(Art, EverySpritePaintsItsSizeWithVisiblePixels) {
 }
 
 TEST(Art, SpineSpritesHaveTheirOrigins) {
-  tk::Assets a = built();
+  tk::Assets a;
+  buildAssets(a);
   struct Case {
     const char* name;
     double ox, oy;
@@ -53,7 +49,8 @@ TEST(Art, SpineSpritesHaveTheirOrigins) {
 }
 
 TEST(Art, TheFontsExistAndOpen) {
-  tk::Assets a = built();
+  tk::Assets a;
+  buildAssets(a);
   for (const char* name : {"ftn_puntaje", "ftn_tam_minimo", "ftn_tam_normal", "ftn_tam_muy_peque",
                            "ftn_online_score", "ftn_online_score1", "ftn_boton_modo"})
     EXPECT_NO_THROW(a.font(name)) << name;
@@ -64,7 +61,8 @@ TEST(Art, TheFontsExistAndOpen) {
 }
 
 TEST(Art, SoundsSynthesiseAtAModestLevelAndSongsLoopCleanly) {
-  tk::Assets a = built();
+  tk::Assets a;
+  buildAssets(a);
   EXPECT_NO_THROW(a.sound("snd_aceptar"));
   int songs = 0;
   for (int id = 0; id < a.soundCount(); ++id) {

@@ -10,12 +10,6 @@
 
 namespace {
 
-tk::Assets mainModeArt() {
-  tk::Assets a;
-  tronkel::art::registerMainModeArt(a);
-  return a;
-}
-
 size_t visiblePixels(const tk::Image& img) {
   size_t n = 0;
   for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] > 24;
@@ -23,7 +17,8 @@ size_t visiblePixels(const tk::Image& img) {
 }
 
 TEST(MainModeArt, EveryFrameOfEveryPicturePaintsSomethingVisible) {
-  tk::Assets a = mainModeArt();
+  tk::Assets a;
+  tronkel::art::registerMainModeArt(a);
   ASSERT_GT(a.spriteCount(), 30);
   for (int id = 0; id < a.spriteCount(); ++id) {
     const tk::SpriteDef& d = a.spriteDef(id);
@@ -39,7 +34,8 @@ TEST(MainModeArt, EveryFrameOfEveryPicturePaintsSomethingVisible) {
 // Forty characters told apart at a glance: no two share a silhouette, so no character is a
 // mere recolour of another.
 TEST(MainModeArt, NoTwoCharactersShareAnOutline) {
-  tk::Assets a = mainModeArt();
+  tk::Assets a;
+  tronkel::art::registerMainModeArt(a);
   tk::SpriteId id = a.sprite("spr_personaje");
   ASSERT_EQ(a.spriteDef(id).frames, 40);
   for (int i = 0; i < 40; ++i)

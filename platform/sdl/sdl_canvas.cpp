@@ -141,6 +141,9 @@ struct SdlCanvas::Impl {
     if (it != sprites.end()) return it->second;
     SDL_Texture* tex = makeTexture(assets.image(id, frame));
     sprites.emplace(key, tex);  // a failed texture is not retried every frame
+    // A full-screen picture lives on as its texture alone: keeping the painted copy too would
+    // hold every background twice. Smaller pictures stay, to be turned.
+    if (tex && size_t(d.w) * size_t(d.h) * 4 >= tk::kBigPictureBytes) assets.forget(id, frame);
     return tex;
   }
 
