@@ -1,7 +1,12 @@
-// A busy frame of a main-mode run: the boss, three big enemies, twenty small ones, sixty shots
-// and the particles of two explosions. Once for the logic alone, once drawn by the software
-// renderer at 1920x1080 (the renderer of --shot).
+// Frames of a main-mode run as a player meets them. The busy frame: the boss, three big enemies,
+// twenty small ones, sixty shots and two death explosions at their fullest; once for the logic
+// alone, once drawn by the software renderer at 1920x1080 (the renderer of --shot and of a
+// window without a graphics card). The explosion frames: the play screen with one or two death
+// explosions at their fullest, and the worst frame of a process's first explosion, when its
+// pictures are met for the first time.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "app/session.h"
 #include "mainmode/control_juego.h"
@@ -16,6 +21,9 @@ namespace {
 
 using namespace tronkel;
 
+// An explosion's particles peak this many frames after the death (470 to 490 of them).
+constexpr int kPeakFrame = 14;
+
 struct Run {
   tronkel::test::TempDir dir;
   std::unique_ptr<Session> session;
@@ -29,24 +37,44 @@ struct Run {
     tk::Game& g = session->game();
     g.input().fingerDown(200, 540);
     g.frame();
-    // The busy state is built by hand: no spawn timer runs.
+    // The field is built by hand: no spawn timer runs.
     auto* c = g.first<control_juego>();
     for (int a : {control_juego::kOleada, control_juego::kRecogible, control_juego::kGrande,
                   control_juego::kJefe})
       c->alarm[a] = -1;
   }
 
-  // Clears the field and builds the busy state again (the explosions a few frames old, so
-  // that their particles are at full count).
-  void build() {
-    tk::Game& g = session->game();
+  tk::Game& game() { return session->game(); }
+
+  size_t particles() {
+    auto* c = game().first<control_explosion_particulas>();
+    tk::ParticleSystem* ps = c ? game().particleSystem(c->sistema) : nullptr;
+    return ps ? ps->count() : 0;
+  }
+
+  // Clears the field, particles included, so that every build starts from the same nothing.
+  void clear() {
+    tk::Game& g = game();
     g.destroyAll<enemigo_juego>();
     g.destroyAll<disparo>();
     g.destroyAll<sangre>();
     g.destroyAll<punto>();
-    crear_explosion(g, 700, 300);
-    crear_explosion(g, 900, 800);
-    for (int i = 0; i < 5; ++i) g.frame();
+    g.destroyAll<pieza_explosion>();
+    if (auto* c = g.first<control_explosion_particulas>())
+      if (tk::ParticleSystem* ps = g.particleSystem(c->sistema)) ps->clear();
+  }
+
+  // `explosions` deaths, run up to the frame before their particles peak.
+  void explode(int explosions) {
+    static const double kAt[][2] = {{700, 300}, {900, 800}};
+    for (int i = 0; i < explosions; ++i) crear_explosion(game(), kAt[i][0], kAt[i][1]);
+    for (int i = 0; i < kPeakFrame - 1; ++i) game().frame();
+  }
+
+  void busy() {
+    clear();
+    explode(2);
+    tk::Game& g = game();
     g.create<enemigoGrande2>(1600, 540, -1);
     for (int i = 0; i < 3; ++i) g.create<enemigoGrande>(1100 + 150 * i, 200 + 300 * i, -1);
     for (int i = 0; i < 20; ++i) g.create<enemigo2>(900 + 45 * i, 120 + 40 * i, -1);
@@ -54,46 +82,126 @@ struct Run {
   }
 };
 
+// The software renderer of shots, or a skip when there are no fonts.
+std::unique_ptr<tk::sdl::ShotRenderer> shotRenderer(Run& run, benchmark::State& state) {
+  if (!run.session->fonts()) {
+    state.SkipWithError("no fonts");
+    return nullptr;
+  }
+  auto r = std::make_unique<tk::sdl::ShotRenderer>(gameAssets(), *run.session->fonts());
+  if (!r->ok()) {
+    state.SkipWithError("no software renderer");
+    return nullptr;
+  }
+  return r;
+}
+
+// Every picture of play painted and turned once, as a window has after its first explosions.
+void warmUp(Run& run) {
+  for (int i = 0; i < 3; ++i) {
+    run.busy();
+    for (int f = 0; f < 20; ++f) run.game().frame();
+  }
+}
+
 void BM_BusyFrameLogic(benchmark::State& state) {
   Run run;
-  tk::Game& g = run.session->game();
+  tk::Game& g = run.game();
   g.backends().canvas = nullptr;  // nothing is drawn
+  size_t particles = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    run.build();
+    run.busy();
     state.ResumeTiming();
     g.frame();
+    particles = run.particles();
   }
+  state.counters["particles"] = double(particles);
 }
 BENCHMARK(BM_BusyFrameLogic)->Unit(benchmark::kMicrosecond);
 
 void BM_BusyFrameDrawn(benchmark::State& state) {
   Run run;
-  tk::Game& g = run.session->game();
+  auto renderer = shotRenderer(run, state);
+  if (!renderer) return;
+  tk::Game& g = run.game();
+  g.backends().canvas = &renderer->canvas();
+  warmUp(run);
+  size_t particles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.busy();
+    state.ResumeTiming();
+    g.frame();
+    particles = run.particles();
+  }
+  state.counters["particles"] = double(particles);
+  g.backends().canvas = &run.session->canvas();
+}
+BENCHMARK(BM_BusyFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// The play screen with one or two explosions at their fullest.
+void BM_ExplosionFrameDrawn(benchmark::State& state) {
+  Run run;
+  auto renderer = shotRenderer(run, state);
+  if (!renderer) return;
+  tk::Game& g = run.game();
+  g.backends().canvas = &renderer->canvas();
+  warmUp(run);
+  size_t particles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.clear();
+    run.explode(int(state.range(0)));
+    state.ResumeTiming();
+    g.frame();
+    particles = run.particles();
+  }
+  state.counters["particles"] = double(particles);
+  g.backends().canvas = &run.session->canvas();
+}
+BENCHMARK(BM_ExplosionFrameDrawn)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The worst frame of the first explosion a fresh canvas draws: the play screen is drawn once
+// (its background made), then the explosion's frames are timed one by one until it is over.
+void BM_FirstExplosionWorstFrame(benchmark::State& state) {
+  Run run;
   if (!run.session->fonts()) {
     state.SkipWithError("no fonts");
     return;
   }
-  tk::sdl::ShotRenderer renderer(gameAssets(), *run.session->fonts());
-  if (!renderer.ok()) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
-  g.backends().canvas = &renderer.canvas();
-  // The pictures are painted and turned once, as a window would on its first frames.
-  for (int i = 0; i < 30; ++i) {
-    run.build();
-    g.frame();
+  tk::Game& g = run.game();
+  using clock = std::chrono::steady_clock;
+  // The pictures themselves are painted once a process (a window paints them ahead); what is
+  // left to a fresh canvas is making its textures and turned copies.
+  {
+    auto renderer = shotRenderer(run, state);
+    if (!renderer) return;
+    g.backends().canvas = &renderer->canvas();
+    warmUp(run);
+    g.backends().canvas = &run.session->canvas();
   }
   for (auto _ : state) {
-    state.PauseTiming();
-    run.build();
-    state.ResumeTiming();
+    auto renderer = shotRenderer(run, state);
+    if (!renderer) return;
+    g.backends().canvas = &renderer->canvas();
+    run.clear();
     g.frame();
+    crear_explosion(g, 700, 300);
+    double worst = 0;
+    for (int f = 0; f < 40; ++f) {
+      auto t0 = clock::now();
+      g.frame();
+      worst = std::max(worst, std::chrono::duration<double>(clock::now() - t0).count());
+    }
+    state.SetIterationTime(worst);
+    g.backends().canvas = &run.session->canvas();
   }
-  g.backends().canvas = &run.session->canvas();
 }
-BENCHMARK(BM_BusyFrameDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstExplosionWorstFrame)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,32 +9,36 @@ namespace tk {
 
 void ParticleSystem::emit(std::shared_ptr<const ParticleType> type, double x, double y, int count,
                           Random& rnd) {
+  auto known = std::find(types_.begin(), types_.end(), type);
+  auto index = uint32_t(known - types_.begin());
+  if (known == types_.end()) types_.push_back(type);
   for (int i = 0; i < count; ++i) {
-    Particle p{type,
-               x,
-               y,
-               rnd.real(type->sizeMin, type->sizeMax),
-               rnd.real(0, 360),
-               int(rnd.range(type->lifeMin, type->lifeMax)),
-               0};
-    particles_.push_back(std::move(p));
+    double size = rnd.real(type->sizeMin, type->sizeMax);
+    double angle = rnd.real(0, 360);
+    int life = int(rnd.range(type->lifeMin, type->lifeMax));
+    particles_.push_back({x, y, size, angle, life, 0, index});
   }
 }
 
 void ParticleSystem::update() {
-  for (auto& p : particles_) {
-    ++p.age;
-    p.size = std::max(0.0, p.size + p.type->sizeIncr);
+  // Ages, shrinks and drops the dead in one walk, keeping the order of birth.
+  size_t kept = 0;
+  for (Particle p : particles_) {
+    if (++p.age >= p.life) continue;
+    p.size = std::max(0.0, p.size + types_[p.type]->sizeIncr);
+    particles_[kept++] = p;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+  particles_.resize(kept);
+  if (particles_.empty()) types_.clear();  // types of a finished burst are not held for ever
 }
 
 void ParticleSystem::draw(Canvas& canvas) const {
   for (const auto& p : particles_) {
-    if (p.type->sprite == kNoSprite) continue;
+    const ParticleType& type = *types_[p.type];
+    if (type.sprite == kNoSprite) continue;
     double t = p.life > 0 ? double(p.age) / p.life : 1.0;
-    double alpha = p.type->alphaStart + (p.type->alphaEnd - p.type->alphaStart) * t;
-    canvas.drawSprite(p.type->sprite, 0, p.x, p.y, p.size, p.size, p.angle, kWhite, alpha);
+    double alpha = type.alphaStart + (type.alphaEnd - type.alphaStart) * t;
+    canvas.drawSprite(type.sprite, 0, p.x, p.y, p.size, p.size, p.angle, kWhite, alpha);
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,15 +28,21 @@ class ParticleSystem {
   void update();
   void draw(Canvas& canvas) const;
   size_t count() const { return particles_.size(); }
-  void clear() { particles_.clear(); }
+  void clear() {
+    particles_.clear();
+    types_.clear();
+  }
 
  private:
+  // A particle names its type by its place in types_: an explosion emits hundreds a second of
+  // only three types, and a plain record keeps the walk over them tight.
   struct Particle {
-    std::shared_ptr<const ParticleType> type;
     double x, y, size, angle;
     int life, age;
+    uint32_t type;
   };
   int depth_;
+  std::vector<std::shared_ptr<const ParticleType>> types_;
   std::vector<Particle> particles_;
 };
 
