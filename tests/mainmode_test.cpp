@@ -10,7 +10,10 @@
 #include "mainmode/poderes.h"
 #include "mainmode/vida_extra.h"
 #include "menus/pausa.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/shot.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace tronkel::test {
 namespace {
@@ -882,6 +885,42 @@ TEST_F(MainModeTest, ScorePopUpsFadeInTheirGreenWithADarkRim) {
     EXPECT_EQ(pop->font, game().assets().font("ftn_puntaje"));
   }
   EXPECT_DOUBLE_EQ(session->canvas().text().alpha, 1);
+}
+
+using tronkel::test::Difference;
+using tronkel::test::Picture;
+
+// A busy frame of play (enemies, shots, two explosions at their fullest) pictured with the
+// sprites blended by the canvas itself is the picture SDL's software renderer makes of it, but
+// for rounding.
+TEST_F(MainModeTest, ABusyFrameLooksTheSameWhoeverBlendsItsSprites) {
+  using Sprites = tk::sdl::ShotRenderer::Sprites;
+  Picture pictures[2];
+  for (Sprites sprites : {Sprites::Ours, Sprites::Sdl}) {
+    startRun(200, 540, 7);
+    calm();
+    ASSERT_NE(session->fonts(), nullptr);
+    game().create<enemigoGrande2>(1600, 540, -1);
+    for (int i = 0; i < 3; ++i) game().create<enemigoGrande>(1100 + 150 * i, 200 + 300 * i, -1);
+    for (int i = 0; i < 20; ++i) game().create<enemigo2>(900 + 45 * i, 120 + 40 * i, -1);
+    for (int i = 0; i < 30; ++i) game().create<bala1>(300 + 25 * i, 100 + 14 * i, -1);
+    crear_explosion(game(), 700, 300);
+    crear_explosion(game(), 900, 800);
+    frames(13);
+    tk::sdl::ShotRenderer shot(game().assets(), *session->fonts(), sprites);
+    ASSERT_TRUE(shot.ok());
+    shot.canvas().text() = session->canvas().text();
+    game().backends().canvas = &shot.canvas();
+    frames(1);
+    game().backends().canvas = &session->canvas();
+    std::string path = (dir.path() / "busy.png").string(), error;
+    ASSERT_TRUE(shot.savePng(path, error)) << error;
+    pictures[sprites == Sprites::Sdl] = loadPng(path);
+  }
+  // No channel of any pixel more than 8 levels apart, and at most one pixel in 5000 more than 2.
+  Difference d = difference(pictures[0], pictures[1], 2);
+  EXPECT_LE(d.largest, 8);
+  EXPECT_LE(d.beyondSmall, size_t(tk::kDisplayWidth) * tk::kDisplayHeight / 5000);
 }
 
 TEST_F(MainModeTest, TheBackgroundShowsTheFrameOfItsCode) {

@@ -8,6 +8,7 @@
 #include "platform/assets.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/shot.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -25,24 +26,9 @@ tk::SpriteId addHalves(tk::Assets& a, double ox, double oy) {
                       }});
 }
 
-struct Picture {
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s{nullptr, SDL_FreeSurface};
-  tk::Color at(int x, int y) const {
-    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return tk::Color{p[0], p[1], p[2]};
-  }
-};
+using tronkel::test::Picture;
 
-Picture load(const std::string& path) {
-  Picture pic;
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  EXPECT_NE(raw, nullptr) << IMG_GetError();
-  if (raw) {
-    pic.s.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
-    SDL_FreeSurface(raw);
-  }
-  return pic;
-}
+Picture load(const std::string& path) { return tronkel::test::loadPng(path); }
 
 bool near(tk::Color a, tk::Color b, int tol = 8) {
   return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
@@ -168,6 +154,61 @@ TEST_F(SdlCanvasTest, OpaquePicturesStillFadeAndOutlinesRingTheirText) {
   EXPECT_GT(red, 300) << "the outline";
   EXPECT_GT(white, 200) << "the text over it";
   EXPECT_EQ(farRed, 0) << "the outline stays within its width";
+}
+
+// Sprites drawn by the canvas itself look as SDL's software renderer draws them: scaled up and
+// down, faded, tinted, turned, cut by the picture's edges, over a coloured ground.
+TEST_F(SdlCanvasTest, OurSpritesMatchSdlsSoftwareRendererPixelByPixel) {
+  tk::SpriteId ramp =
+      assets.addSprite({"spr_rampa", 37, 23, 18, 11, 1, {}, [](tk::Image& img, int) {
+                          for (int y = 0; y < img.h; ++y)
+                            for (int x = 0; x < img.w; ++x) {
+                              uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+                              p[0] = uint8_t(x * 7);
+                              p[1] = uint8_t(255 - y * 11);
+                              p[2] = uint8_t((x * y) % 256);
+                              p[3] = uint8_t(x == 0 ? 0 : std::min(255, 40 + x * 6 + y * 3));
+                            }
+                        }});
+  struct Draw {
+    tk::SpriteId sprite;
+    double x, y, xscale, yscale, angle;
+    tk::Color tint;
+    double alpha;
+  } draws[] = {
+      {ramp, 300.4, 200.7, 1, 1, 0, tk::kWhite, 1},
+      {ramp, 500, 200, 3.3, 2.1, 0, tk::kWhite, 0.6},
+      {ramp, 700.6, 200.2, 0.45, 0.8, 0, tk::kWhite, 0.75},
+      {ramp, 900, 300, 2.7, 2.7, 33, tk::kWhite, 0.4},
+      {ramp, 1100, 300, 1.9, 1.9, 200, {200, 90, 30}, 0.9},
+      {ramp, 1300, 300, 1, 1, 0, {10, 250, 128}, 1},
+      {ramp, 5, 500, 4, 4, 0, tk::kWhite, 0.8},     // cut by the left edge
+      {ramp, 1915, 1075, 5, 3, 17, tk::kWhite, 1},  // cut by the right and bottom edges
+      {halves, 600, 700, 2.5, 1.5, 0, tk::kWhite, 1},
+      {halves, 800, 700, 1, 1, 120, tk::kWhite, 0.3},
+      {halves, 1000, 700, 0.3, 0.3, 0, tk::kWhite, 1},
+  };
+  Picture pictures[2];
+  for (auto sprites : {tk::sdl::ShotRenderer::Sprites::Ours, tk::sdl::ShotRenderer::Sprites::Sdl}) {
+    tk::sdl::ShotRenderer shot(assets, fonts, sprites);
+    ASSERT_TRUE(shot.ok());
+    tk::Canvas& c = shot.canvas();
+    c.beginFrame(0, 0);
+    c.setColor({40, 90, 160});
+    c.drawRect(0, 0, 1920, 1080);
+    for (const Draw& d : draws)
+      c.drawSprite(d.sprite, 0, d.x, d.y, d.xscale, d.yscale, d.angle, d.tint, d.alpha);
+    c.endFrame();
+    std::string path = (dir.path() / "shot.png").string(), error;
+    ASSERT_TRUE(shot.savePng(path, error)) << error;
+    pictures[sprites == tk::sdl::ShotRenderer::Sprites::Sdl] = load(path);
+    ASSERT_TRUE(pictures[sprites == tk::sdl::ShotRenderer::Sprites::Sdl].s);
+  }
+  // SDL's own unscaled blend of see-through edges rounds a little otherwise than its general
+  // blend, which ours follows: a few levels at most.
+  tronkel::test::Difference d = tronkel::test::difference(pictures[0], pictures[1], 2);
+  EXPECT_LE(d.largest, 4);
+  EXPECT_LE(d.beyondSmall, size_t(tk::kDisplayWidth) * tk::kDisplayHeight / 5000);
 }
 
 TEST_F(SdlCanvasTest, FontMetricsFollowTheText) {

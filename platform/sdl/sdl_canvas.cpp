@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/raster.h"
 
 namespace tk::sdl {
 
@@ -76,15 +77,25 @@ tk::Image turnImage(const tk::Image& src, double ox, double oy, double degrees, 
 }  // namespace
 
 struct SdlCanvas::Impl {
-  Impl(SDL_Renderer* r, const tk::Assets& a, Fonts& f) : renderer(r), assets(a), fonts(f) {}
+  Impl(SDL_Renderer* r, const tk::Assets& a, Fonts& f, std::function<SDL_Surface*()> t)
+      : renderer(r), assets(a), fonts(f), softTarget(std::move(t)) {}
   SDL_Renderer* renderer;
   const tk::Assets& assets;
   Fonts& fonts;
+  std::function<SDL_Surface*()> softTarget;
   double viewX = 0, viewY = 0;
   uint64_t frame = 0;
   std::unordered_map<int64_t, SDL_Texture*> sprites;
+  // Drawing sprites ourselves into the renderer's pixels (no graphics card): the target of this
+  // frame, the renderer's scale and the letterbox's corner in pixels, and the pictures.
+  bool soft = false;
+  Target target;
+  float scaleX = 1, scaleY = 1;
+  int offsetX = 0, offsetY = 0;
+  std::unordered_map<int64_t, Picture> pictures;
   struct Turned {
     SDL_Texture* tex = nullptr;
+    Picture pic;  // instead of the texture when sprites are drawn by us
     int w = 0, h = 0;
     double ox = 0, oy = 0;  // the origin inside the turned picture
   };
@@ -133,17 +144,75 @@ struct SdlCanvas::Impl {
     SDL_RenderDrawRectF(renderer, &r);
   }
 
+  static int64_t spriteKey(const tk::SpriteDef& d, tk::SpriteId id, int& frame) {
+    if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
+    return (int64_t(id) << 32) | uint32_t(frame);
+  }
+
+  // A full-screen picture lives on in its drawn form alone: keeping the painted copy too would
+  // hold every background twice. Smaller pictures stay, to be turned.
+  void forgetIfBig(const tk::SpriteDef& d, tk::SpriteId id, int frame) {
+    if (size_t(d.w) * size_t(d.h) * 4 >= tk::kBigPictureBytes) assets.forget(id, frame);
+  }
+
+  const Picture& spritePicture(tk::SpriteId id, int frame) {
+    const tk::SpriteDef& d = assets.spriteDef(id);
+    int64_t key = spriteKey(d, id, frame);
+    auto it = pictures.find(key);
+    if (it != pictures.end()) return it->second;
+    it = pictures.emplace(key, picture(assets.image(id, frame))).first;
+    forgetIfBig(d, id, frame);
+    return it->second;
+  }
+
+  // Reads where this frame's sprites go when they are drawn by us: the software renderer's own
+  // surface in the 32-bit layout our blending writes, else nothing (SDL draws them all).
+  void findTarget() {
+    bool was = soft;
+    pickTarget();
+    if (soft == was) return;
+    // Turned pictures are kept in the form of the drawer that made them.
+    for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
+    turned.clear();
+  }
+
+  void pickTarget() {
+    soft = false;
+    SDL_Surface* s = softTarget ? softTarget() : nullptr;
+    if (!s || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return;
+    Uint32 f = s->format->format;
+    if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer, &vp);
+    offsetX = int(std::lround(vp.x * scaleX));
+    offsetY = int(std::lround(vp.y * scaleY));
+    target.px = static_cast<uint32_t*>(s->pixels);
+    target.pitch = s->pitch / 4;
+    target.clipX = offsetX;
+    target.clipY = offsetY;
+    target.clipW = std::min(s->w - offsetX, int(std::lround(vp.w * scaleX)));
+    target.clipH = std::min(s->h - offsetY, int(std::lround(vp.h * scaleY)));
+    soft = target.clipW > 0 && target.clipH > 0;
+  }
+
+  // The picture over the layout rectangle (x, y, w, h), placed on pixels as SDL's software
+  // renderer places a copy: scaled, then cut to whole pixels toward zero.
+  void softDraw(const Picture& pic, float x, float y, float w, float h, tk::Color tint,
+                uint8_t alpha) {
+    SDL_RenderFlush(renderer);  // what SDL still holds goes under the sprite
+    blend(pic, target, int(x * scaleX) + offsetX, int(y * scaleY) + offsetY, int(w * scaleX),
+          int(h * scaleY), tint, alpha);
+  }
+
   SDL_Texture* spriteTexture(tk::SpriteId id, int frame) {
     const tk::SpriteDef& d = assets.spriteDef(id);
-    if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
-    int64_t key = (int64_t(id) << 32) | uint32_t(frame);
+    int64_t key = spriteKey(d, id, frame);
     auto it = sprites.find(key);
     if (it != sprites.end()) return it->second;
     SDL_Texture* tex = makeTexture(assets.image(id, frame));
     sprites.emplace(key, tex);  // a failed texture is not retried every frame
-    // A full-screen picture lives on as its texture alone: keeping the painted copy too would
-    // hold every background twice. Smaller pictures stay, to be turned.
-    if (tex && size_t(d.w) * size_t(d.h) * 4 >= tk::kBigPictureBytes) assets.forget(id, frame);
+    if (tex) forgetIfBig(d, id, frame);
     return tex;
   }
 
@@ -184,12 +253,15 @@ struct SdlCanvas::Impl {
       Turned t;
       tk::Image img =
           turnImage(assets.image(id, frame), d.ox, d.oy, step * 360.0 / kTurnSteps, t.ox, t.oy);
-      t.tex = makeTexture(img);
+      if (soft)
+        t.pic = picture(img);
+      else
+        t.tex = makeTexture(img);
       t.w = img.w;
       t.h = img.h;
-      it = turned.emplace(key, t).first;  // a failed texture is not retried every frame
+      it = turned.emplace(key, std::move(t)).first;  // a failed texture is not retried every frame
     }
-    return it->second.tex ? &it->second : nullptr;
+    return it->second.tex || !it->second.pic.px.empty() ? &it->second : nullptr;
   }
 
   const TextTexture* lineTexture(tk::FontId font, const std::string& line) {
@@ -305,8 +377,9 @@ struct SdlCanvas::Impl {
   }
 };
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fonts)
-    : impl_(new Impl(renderer, assets, fonts)) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fonts,
+                     std::function<SDL_Surface*()> softTarget)
+    : impl_(new Impl(renderer, assets, fonts, std::move(softTarget))) {}
 
 SdlCanvas::~SdlCanvas() = default;
 
@@ -318,6 +391,7 @@ void SdlCanvas::beginFrame(double viewX, double viewY) {
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(impl_->renderer);
+  impl_->findTarget();
 }
 
 void SdlCanvas::applyClip() {
@@ -357,18 +431,28 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
   if (xscale > 0 && yscale > 0) {
     // Unmirrored: a plain copy of the picture, turned beforehand when it turns.
     SDL_Texture* tex = nullptr;
+    const Picture* pic = nullptr;
     double ox = 0, oy = 0, w = 0, h = 0;
-    if (step == 0) {
+    if (step == 0 && impl_->soft) {
+      pic = &impl_->spritePicture(sprite, frame);
+      const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);
+      ox = d.ox, oy = d.oy, w = d.w, h = d.h;
+    } else if (step == 0) {
       tex = impl_->spriteTexture(sprite, frame);
       const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);
       ox = d.ox, oy = d.oy, w = d.w, h = d.h;
     } else if (const Impl::Turned* t = impl_->turnedTexture(sprite, frame, step)) {
       tex = t->tex;
+      pic = tex ? nullptr : &t->pic;
       ox = t->ox, oy = t->oy, w = t->w, h = t->h;
     }
-    if (!tex) return;
     SDL_FRect dst{float(x - impl_->viewX - ox * xscale), float(y - impl_->viewY - oy * yscale),
                   float(w * xscale), float(h * yscale)};
+    if (pic) {
+      impl_->softDraw(*pic, dst.x, dst.y, dst.w, dst.h, blend, alpha8(alpha));
+      return;
+    }
+    if (!tex) return;
     SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
     SDL_SetTextureAlphaMod(tex, alpha8(alpha));
     impl_->setBlend(tex, alpha8(alpha));

@@ -1,6 +1,7 @@
 #pragma once
 // The canvas on an SDL renderer whose logical size is the 1920x1080 layout. The window and the
 // offscreen shots both draw through it, so a shot shows exactly what the window would.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/canvas.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace tk::sdl {
 
@@ -15,8 +17,11 @@ class Fonts;
 
 class SdlCanvas : public tk::Canvas {
  public:
-  // The renderer stays owned by the caller and must outlive the canvas.
-  SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fonts);
+  // The renderer stays owned by the caller and must outlive the canvas. A software renderer's
+  // surface, given by `softTarget` (asked again each frame: a window's changes with its size),
+  // gets its sprites drawn by the canvas itself, many times faster than SDL blends them.
+  SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fonts,
+            std::function<SDL_Surface*()> softTarget = {});
   ~SdlCanvas() override;
   SdlCanvas(const SdlCanvas&) = delete;
   SdlCanvas& operator=(const SdlCanvas&) = delete;

@@ -21,13 +21,16 @@ struct ShotRenderer::Impl {
   }
 };
 
-ShotRenderer::ShotRenderer(const tk::Assets& assets, Fonts& fonts) : impl_(new Impl) {
+ShotRenderer::ShotRenderer(const tk::Assets& assets, Fonts& fonts, Sprites sprites)
+    : impl_(new Impl) {
   impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, tk::kDisplayWidth, tk::kDisplayHeight, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
   if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
   if (!impl_->renderer) return;
   SDL_RenderSetLogicalSize(impl_->renderer, tk::kDisplayWidth, tk::kDisplayHeight);
-  impl_->canvas = std::make_unique<SdlCanvas>(impl_->renderer, assets, fonts);
+  std::function<SDL_Surface*()> target;
+  if (sprites == Sprites::Ours) target = [s = impl_->surface] { return s; };
+  impl_->canvas = std::make_unique<SdlCanvas>(impl_->renderer, assets, fonts, target);
 }
 
 ShotRenderer::~ShotRenderer() = default;

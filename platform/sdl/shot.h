@@ -13,7 +13,10 @@ class Fonts;
 
 class ShotRenderer {
  public:
-  ShotRenderer(const tk::Assets& assets, Fonts& fonts);
+  // Who blends the sprites: the canvas itself (fast), or SDL's software renderer (the pictures
+  // ours are checked against).
+  enum class Sprites { Ours, Sdl };
+  ShotRenderer(const tk::Assets& assets, Fonts& fonts, Sprites sprites = Sprites::Ours);
   ~ShotRenderer();
   ShotRenderer(const ShotRenderer&) = delete;
   ShotRenderer& operator=(const ShotRenderer&) = delete;

@@ -92,7 +92,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   SDL_RenderSetLogicalSize(m.renderer, tk::kDisplayWidth, tk::kDisplayHeight);
   m.fonts = std::make_unique<Fonts>(assets);
   if (!m.fonts->load(error)) return nullptr;
-  m.canvas = std::make_unique<SdlCanvas>(m.renderer, assets, *m.fonts);
+  // Without a graphics card the sprites are drawn by the canvas into the window's pixels.
+  std::function<SDL_Surface*()> softTarget;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(m.renderer, &info) == 0 && !(info.flags & SDL_RENDERER_ACCELERATED))
+    softTarget = [w = m.window] { return SDL_GetWindowSurface(w); };
+  m.canvas = std::make_unique<SdlCanvas>(m.renderer, assets, *m.fonts, softTarget);
   SDL_StopTextInput();  // only while a dialog asks for text
   return w;
 }

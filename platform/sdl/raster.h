@@ -1,0 +1,38 @@
+#pragma once
+// Our own drawing of pictures into 32-bit ARGB pixels, for a canvas without a graphics card.
+// SDL's software renderer blends a scaled, faded copy through a general loop that asks every
+// pixel which of its many modes is on; these loops know the one mode the game draws sprites in
+// (nearest-pixel scaling, tint, fade, alpha blending). They pick the same source pixel for
+// every target pixel as SDL's software renderer does and blend it with the same whole-number
+// steps, so a picture drawn either way is the same to a level or two a channel.
+#include <cstdint>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/types.h"
+
+namespace tk::sdl {
+
+// A picture as the blender wants it: ARGB (alpha in the top byte), row after row.
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  bool opaque = false;  // no pixel lets the background through
+};
+
+Picture picture(const tk::Image& img);
+
+// The pixels drawn into, ARGB with alpha in the top byte, `pitch` pixels a row, and the part of
+// them that may be touched.
+struct Target {
+  uint32_t* px = nullptr;
+  int pitch = 0;
+  int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+};
+
+// The whole picture stretched over the w x h pixels at (x, y), nearest pixel, tinted by `tint`
+// and faded by `alpha` (0 to 255), blended over what is there.
+void blend(const Picture& pic, const Target& t, int x, int y, int w, int h, tk::Color tint,
+           uint8_t alpha);
+
+}  // namespace tk::sdl
