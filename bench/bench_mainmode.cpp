@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <thread>
 
 #include "app/session.h"
 #include "mainmode/control_juego.h"
@@ -162,8 +163,9 @@ void BM_ExplosionFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_ExplosionFrameDrawn)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The worst frame of the first explosion a fresh canvas draws: the play screen is drawn once
-// (its background made), then the explosion's frames are timed one by one until it is over.
+// The worst frame of the first explosion a fresh canvas draws: the play screen is drawn for
+// half a second at 60 frames a second (no death comes sooner in a run), then the explosion's
+// frames are timed one by one until it is over.
 void BM_FirstExplosionWorstFrame(benchmark::State& state) {
   Run run;
   if (!run.session->fonts()) {
@@ -186,7 +188,11 @@ void BM_FirstExplosionWorstFrame(benchmark::State& state) {
     if (!renderer) return;
     g.backends().canvas = &renderer->canvas();
     run.clear();
-    g.frame();
+    auto start = clock::now();
+    for (int f = 0; f < 30; ++f) {
+      g.frame();
+      std::this_thread::sleep_until(start + std::chrono::microseconds(16667 * (f + 1)));
+    }
     crear_explosion(g, 700, 300);
     double worst = 0;
     for (int f = 0; f < 40; ++f) {

@@ -58,6 +58,14 @@ void control_explosion_particulas::onRoomEnd() {
   smoke_particle_part.reset();
 }
 
+void control_explosion_particulas::onDraw() {
+  // The particles are drawn at any angle: a canvas that keeps turned pictures makes them now,
+  // while the run begins, and not in the frames of the first death.
+  tk::Canvas& c = game().canvas();
+  for (const auto* t : {&explosion_center_part, &explosion_particle_part, &smoke_particle_part})
+    if (*t) c.turnAhead((*t)->sprite);
+}
+
 void control_explosion_particulas::emit(const std::shared_ptr<const tk::ParticleType>& type,
                                         double px, double py) {
   if (tk::ParticleSystem* ps = game().particleSystem(sistema))

@@ -32,7 +32,7 @@ class control_explosion_particulas : public tk::Entity {
  public:
   void onCreate() override;
   void onRoomEnd() override;
-  void onDraw() override {}
+  void onDraw() override;
 
   void emit(const std::shared_ptr<const tk::ParticleType>& type, double px, double py);
 

@@ -69,6 +69,10 @@ class Canvas {
                              Color minColor, Color maxColor, int direction, bool showBack,
                              bool showBorder) = 0;
 
+  // Says that a sprite frame will be drawn turned to any angle (particles are): a canvas that
+  // keeps turned pictures may start making them now, so that the first draw does not wait.
+  virtual void turnAhead(SpriteId /*sprite*/, int /*frame*/ = 0) {}
+
   // Text metrics in the current font, in display units.
   virtual double textWidth(const std::string& utf8) = 0;
   virtual double textHeight(const std::string& utf8) = 0;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <numbers>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -21,9 +23,9 @@ constexpr size_t kTextCacheSoftLimit = 1500;
 
 uint8_t alpha8(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
-// Turned pictures are made once per step of the turn and kept: a renderer without a graphics
-// card turns a picture pixel by pixel on every draw otherwise. 64 steps are finer than the eye
-// follows on a moving sprite.
+// Without a graphics card turned pictures are made once per step of the turn and kept: the
+// software renderer turns a picture pixel by pixel on every draw otherwise. 64 steps are finer
+// than the eye follows on a moving sprite. A graphics card turns them as it draws.
 constexpr int kTurnSteps = 64;
 
 // The picture turned counter-clockwise by `degrees` about (ox, oy), bilinear; the origin's place
@@ -52,20 +54,33 @@ tk::Image turnImage(const tk::Image& src, double ox, double oy, double degrees, 
     if (x < 0 || y < 0 || x >= src.w || y >= src.h) return 0;
     return src.rgba[(size_t(y) * src.w + x) * 4 + ch];
   };
+  const size_t stride = size_t(src.w) * 4;
   for (int v = 0; v < out.h; ++v)
     for (int u = 0; u < out.w; ++u) {
       double dx = u + 0.5 - nox, dy = v + 0.5 - noy;
       double sx = ox + dx * c - dy * sn - 0.5, sy = oy + dx * sn + dy * c - 0.5;
       int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+      if (x0 < -1 || y0 < -1 || x0 >= src.w || y0 >= src.h) continue;  // all four outside
       double fx = sx - x0, fy = sy - y0;
       double wts[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-      int xs[4] = {x0, x0 + 1, x0, x0 + 1}, ys[4] = {y0, y0, y0 + 1, y0 + 1};
       // Colours weighted by their alpha, so that transparent pixels lend no colour to edges.
       double a = 0, rgb[3] = {0, 0, 0};
-      for (int k = 0; k < 4; ++k) {
-        double ak = at(xs[k], ys[k], 3) * wts[k];
-        a += ak;
-        for (int ch = 0; ch < 3; ++ch) rgb[ch] += at(xs[k], ys[k], ch) * ak;
+      if (x0 >= 0 && y0 >= 0 && x0 + 1 < src.w && y0 + 1 < src.h) {
+        // Inside: the four neighbours read straight, in the same order as at the edges.
+        const uint8_t* p00 = &src.rgba[size_t(y0) * stride + size_t(x0) * 4];
+        const uint8_t* taps[4] = {p00, p00 + 4, p00 + stride, p00 + stride + 4};
+        for (int k = 0; k < 4; ++k) {
+          double ak = taps[k][3] * wts[k];
+          a += ak;
+          for (int ch = 0; ch < 3; ++ch) rgb[ch] += taps[k][ch] * ak;
+        }
+      } else {
+        int xs[4] = {x0, x0 + 1, x0, x0 + 1}, ys[4] = {y0, y0, y0 + 1, y0 + 1};
+        for (int k = 0; k < 4; ++k) {
+          double ak = at(xs[k], ys[k], 3) * wts[k];
+          a += ak;
+          for (int ch = 0; ch < 3; ++ch) rgb[ch] += at(xs[k], ys[k], ch) * ak;
+        }
       }
       uint8_t* o = &out.rgba[(size_t(v) * out.w + u) * 4];
       if (a <= 0) continue;
@@ -100,6 +115,8 @@ struct SdlCanvas::Impl {
     double ox = 0, oy = 0;  // the origin inside the turned picture
   };
   std::unordered_map<int64_t, Turned> turned;  // by sprite, frame and step of the turn
+  // Every step of a sprite frame's turn, being made on worker threads (by spriteKey).
+  std::unordered_map<int64_t, std::future<std::vector<Turned>>> turningAhead;
   int accel = -1;  // is the renderer a graphics card's (-1: not asked yet)
   struct TextTexture {
     SDL_Texture* tex = nullptr;
@@ -244,22 +261,61 @@ struct SdlCanvas::Impl {
     return tex;
   }
 
+  static int64_t turnKey(int64_t spriteKey, int step) {
+    return ((spriteKey >> 32) << 40) | ((spriteKey & 0xFFFFFFFF) << 8) | step;
+  }
+
+  // The frame turned by one step, as our blending wants it when `forBlending`, else as a texture.
+  static Turned turnStep(const tk::Image& img, const tk::SpriteDef& d, int step, bool forBlending,
+                         Impl* self) {
+    Turned t;
+    tk::Image turnedImg = turnImage(img, d.ox, d.oy, step * 360.0 / kTurnSteps, t.ox, t.oy);
+    if (forBlending)
+      t.pic = picture(turnedImg);
+    else
+      t.tex = self->makeTexture(turnedImg);
+    t.w = turnedImg.w;
+    t.h = turnedImg.h;
+    return t;
+  }
+
+  // Starts turning every step of a sprite frame on worker threads, for our blending.
+  void turnAhead(tk::SpriteId id, int frame) {
+    const tk::SpriteDef& d = assets.spriteDef(id);
+    int64_t key = spriteKey(d, id, frame);
+    if (turningAhead.count(key) || turned.count(turnKey(key, 1))) return;
+    const tk::Assets* a = &assets;
+    turningAhead.emplace(key, std::async(std::launch::async, [a, id, frame] {
+                           const tk::SpriteDef& def = a->spriteDef(id);
+                           const tk::Image& img = a->image(id, frame);
+                           std::vector<Turned> steps(kTurnSteps);
+                           // A few threads share the steps; the result is the same however many.
+                           int n = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+                           auto work = [&](int first) {
+                             for (int s = 1 + first; s < kTurnSteps; s += n)
+                               steps[size_t(s)] = turnStep(img, def, s, true, nullptr);
+                           };
+                           std::vector<std::jthread> helpers;
+                           for (int i = 1; i < n; ++i) helpers.emplace_back(work, i);
+                           work(0);
+                           return steps;
+                         }));
+  }
+
   const Turned* turnedTexture(tk::SpriteId id, int frame, int step) {
     const tk::SpriteDef& d = assets.spriteDef(id);
-    if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
-    int64_t key = (int64_t(id) << 40) | (int64_t(frame) << 8) | step;
+    int64_t sk = spriteKey(d, id, frame), key = turnKey(sk, step);
     auto it = turned.find(key);
     if (it == turned.end()) {
-      Turned t;
-      tk::Image img =
-          turnImage(assets.image(id, frame), d.ox, d.oy, step * 360.0 / kTurnSteps, t.ox, t.oy);
-      if (soft)
-        t.pic = picture(img);
-      else
-        t.tex = makeTexture(img);
-      t.w = img.w;
-      t.h = img.h;
-      it = turned.emplace(key, std::move(t)).first;  // a failed texture is not retried every frame
+      if (auto job = turningAhead.find(sk); job != turningAhead.end() && soft) {
+        std::vector<Turned> steps = job->second.get();  // waits when not done yet
+        turningAhead.erase(job);
+        for (int s = 1; s < kTurnSteps; ++s)
+          turned.emplace(turnKey(sk, s), std::move(steps[size_t(s)]));
+        return turnedTexture(id, frame, step);
+      }
+      // A failed texture is not retried every frame.
+      it = turned.emplace(key, turnStep(assets.image(id, frame), d, step, soft, this)).first;
     }
     return it->second.tex || !it->second.pic.px.empty() ? &it->second : nullptr;
   }
@@ -428,8 +484,9 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
   double turn = std::fmod(angle, 360.0);
   if (turn < 0) turn += 360;
   int step = int(std::lround(turn * kTurnSteps / 360.0)) % kTurnSteps;
-  if (xscale > 0 && yscale > 0) {
-    // Unmirrored: a plain copy of the picture, turned beforehand when it turns.
+  if (xscale > 0 && yscale > 0 && (step == 0 || !impl_->accelerated())) {
+    // Unmirrored and, without a graphics card, unturned: a plain copy of the picture, turned
+    // beforehand when it turns.
     SDL_Texture* tex = nullptr;
     const Picture* pic = nullptr;
     double ox = 0, oy = 0, w = 0, h = 0;
@@ -461,6 +518,7 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
   }
   SDL_Texture* tex = impl_->spriteTexture(sprite, frame);
   if (!tex) return;
+  // Mirrored, or turned by a graphics card.
   const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);
   double sx = std::abs(xscale), sy = std::abs(yscale);
   // A mirrored sprite turns about its origin, which then lies that far from the other edge.
@@ -558,6 +616,14 @@ double SdlCanvas::textWidth(const std::string& utf8) {
 
 double SdlCanvas::textHeight(const std::string& utf8) {
   return tk::measureTextHeight(&impl_->fonts, impl_->assets, text_.font, utf8);
+}
+
+void SdlCanvas::turnAhead(tk::SpriteId sprite, int frame) {
+  // Only our own blending keeps turned pictures (the window's sprites may go to it as soon as
+  // the first frame finds the window without a graphics card).
+  if (impl_->softTarget && sprite >= 0 && sprite < impl_->assets.spriteCount() &&
+      !impl_->accelerated())
+    impl_->turnAhead(sprite, frame);
 }
 
 int SdlCanvas::cachedSprites() const { return int(impl_->sprites.size()); }

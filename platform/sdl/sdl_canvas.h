@@ -38,6 +38,7 @@ class SdlCanvas : public tk::Canvas {
   void drawHealthBar(double x1, double y1, double x2, double y2, double amount, tk::Color back,
                      tk::Color minColor, tk::Color maxColor, int direction, bool showBack,
                      bool showBorder) override;
+  void turnAhead(tk::SpriteId sprite, int frame) override;
   double textWidth(const std::string& utf8) override;
   double textHeight(const std::string& utf8) override;
 
