@@ -1,14 +1,60 @@
 #include "platform/sdl/shot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
+#include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/sdl_canvas.h"
 
 namespace tk::sdl {
+
+namespace {
+
+// Writes a 32-bit ARGB surface as an RGBA PNG. The fastest compression and no row filters: a
+// shot is written in a tenth of the time of the usual settings, for files about a third larger.
+// Kept free of objects with destructors: libpng reports errors by jumping out of its calls.
+bool writePng(SDL_Surface* s, std::FILE* f, uint8_t* row, const char*& why) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    why = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    why = "cannot encode the picture";
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_IHDR(png, info, png_uint_32(s->w), png_uint_32(s->h), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                       size_t(y) * size_t(s->pitch));
+    uint8_t* o = row;
+    for (int x = 0; x < s->w; ++x) {
+      uint32_t v = px[x];
+      *o++ = uint8_t(v >> 16);
+      *o++ = uint8_t(v >> 8);
+      *o++ = uint8_t(v);
+      *o++ = uint8_t(v >> 24);
+    }
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
 
 struct ShotRenderer::Impl {
   SDL_Surface* surface = nullptr;
@@ -48,8 +94,20 @@ bool ShotRenderer::savePng(const std::string& path, std::string& error) {
     return false;
   }
   SDL_RenderFlush(impl_->renderer);
-  if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + IMG_GetError();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "cannot write " + path;
+    return false;
+  }
+  std::vector<uint8_t> row(size_t(impl_->surface->w) * 4);
+  const char* why = "";
+  bool written = writePng(impl_->surface, f, row.data(), why);
+  if (std::fclose(f) != 0 && written) {
+    written = false;
+    why = "the disk refused it";
+  }
+  if (!written) {
+    error = "cannot write " + path + ": " + why;
     return false;
   }
   return true;
