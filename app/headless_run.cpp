@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/headless/script.h"
+#include "platform/picture_cache.h"
 #include "platform/quote.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/shot.h"
@@ -108,6 +109,9 @@ int runHeadless(const Options& o) {
   if (!o.shots.empty()) {
     if (!s.fonts()) return fail("--shot needs the DejaVu fonts (fonts-dejavu-core)");
     shots = std::make_unique<tk::sdl::ShotRenderer>(gameAssets(), *s.fonts());
+    // What the first shot paints is kept on disk for the next run of this build.
+    gameAssets().usePictureCache(std::make_shared<tk::PictureCache>(tk::PictureCache::defaultRoot(),
+                                                                    tk::PictureCache::thisBuild()));
   }
 
   auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
@@ -190,6 +194,7 @@ int runHeadless(const Options& o) {
       if (shot) {
         s.canvas().text() = shots->canvas().text();
         g.backends().canvas = &s.canvas();
+        gameAssets().storePictures(false);
         if (!shots->savePng(shot->file, error)) return fail(error);
       }
       if (o.realtime) {

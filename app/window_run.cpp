@@ -8,6 +8,7 @@
 
 #include "app/runs.h"
 #include "app/window_game.h"
+#include "platform/picture_cache.h"
 #include "platform/sdl/window.h"
 
 namespace tronkel {
@@ -51,6 +52,9 @@ int runWindow(const Options& o) {
       return refuse("No se puede usar la carpeta de datos de Tronkel.", error);
   }
 
+  // The pictures of the first frame come from the disk when this build ran before.
+  gameAssets().usePictureCache(std::make_shared<tk::PictureCache>(tk::PictureCache::defaultRoot(),
+                                                                  tk::PictureCache::thisBuild()));
   int code = 0;
   auto w = WindowGame::open(o, std::move(so), code);
   if (!w) return code;
@@ -62,6 +66,10 @@ int runWindow(const Options& o) {
     w->start();
     while (w->pump()) {
       auto next = w->advance(Clock::now());
+      // Once the first picture is up, what it showed stays kept on disk, and the sprites of play
+      // are painted on the side, so that no first explosion or first enemy waits for its paint.
+      gameAssets().storePictures(false);
+      gameAssets().paintAhead(tk::kBigPictureBytes - 1);
       std::this_thread::sleep_until(std::min(next, Clock::now() + frameTime));
     }
   } catch (const tk::StorageError& e) {

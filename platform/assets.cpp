@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/picture_cache.h"
+
 namespace tk {
 
 SpriteId Assets::addSprite(SpriteDef def) {
@@ -67,8 +69,18 @@ const Image& Assets::image(SpriteId id, int frame) const {
   }
   // Painted outside the lock: the painter thread may be busy with another picture. Should both
   // paint this one, the first stored wins and the pictures are the same anyway.
+  std::shared_ptr<const PictureCache> cache;
+  bool store = false;
+  {
+    std::lock_guard lock(imagesMutex_);
+    cache = cache_;
+    store = storing_;
+  }
   Image img(d.w, d.h);
-  if (d.paint) d.paint(img, frame);
+  if (!cache || !cache->load(d.name, frame, img)) {
+    if (d.paint) d.paint(img, frame);
+    if (cache && store) cache->store(d.name, frame, img);
+  }
   std::lock_guard lock(imagesMutex_);
   return images_.try_emplace(key, std::move(img)).first->second;
 }
@@ -90,6 +102,17 @@ void Assets::paintAhead(size_t maxFrameBytes) const {
 void Assets::forget(SpriteId id, int frame) const {
   std::lock_guard lock(imagesMutex_);
   images_.erase(imageKey(id, frame));
+}
+
+void Assets::usePictureCache(std::shared_ptr<const PictureCache> cache) const {
+  std::lock_guard lock(imagesMutex_);
+  cache_ = std::move(cache);
+  storing_ = cache_ != nullptr;
+}
+
+void Assets::storePictures(bool on) const {
+  std::lock_guard lock(imagesMutex_);
+  storing_ = on && cache_;
 }
 
 Assets::~Assets() {

@@ -4,6 +4,7 @@
 // run without shots never paints anything).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,6 +14,8 @@
 #include "platform/types.h"
 
 namespace tk {
+
+class PictureCache;
 
 // An RGBA picture in memory, 4 bytes a pixel, row after row.
 struct Image {
@@ -90,6 +93,10 @@ class Assets {
   // Drops the painted copy of a frame that its user keeps in a form of its own (a texture); a
   // later image() paints it again.
   void forget(SpriteId id, int frame) const;
+  // Reads pictures from the cache on disk before painting them, and keeps there those painted
+  // until storePictures(false): the pictures of the first frame, which every start needs.
+  void usePictureCache(std::shared_ptr<const PictureCache> cache) const;
+  void storePictures(bool on) const;
 
   Assets() = default;
   Assets(const Assets&) = delete;
@@ -104,6 +111,8 @@ class Assets {
   mutable std::mutex imagesMutex_;
   mutable std::unordered_map<int64_t, Image> images_;  // node-based: references stay valid
   mutable std::jthread painter_;
+  mutable std::shared_ptr<const PictureCache> cache_;  // guarded by imagesMutex_
+  mutable bool storing_ = false;
 };
 
 }  // namespace tk

@@ -1,0 +1,32 @@
+#pragma once
+// Painted pictures kept on disk between runs of one build, so that a start does not paint again
+// what the last start painted. Each build has a folder of its own (the folders of other builds
+// are removed); a file that is missing, cut short or damaged is simply painted and written again.
+#include <filesystem>
+#include <string>
+
+#include "platform/assets.h"
+
+namespace tk {
+
+class PictureCache {
+ public:
+  // `root` holds one folder per build; `build` names this build.
+  PictureCache(std::filesystem::path root, const std::string& build);
+  // The folder under $XDG_CACHE_HOME (else ~/.cache) and the running program's identity.
+  static std::filesystem::path defaultRoot();
+  static std::string thisBuild();
+
+  // False when the picture is not kept or its file does not hold it intact.
+  bool load(const std::string& sprite, int frame, Image& img) const;
+  // Writes quietly: a cache that cannot be written only means painting next time.
+  void store(const std::string& sprite, int frame, const Image& img) const;
+
+  const std::filesystem::path& folder() const { return dir_; }
+
+ private:
+  std::filesystem::path file(const std::string& sprite, int frame) const;
+  std::filesystem::path dir_;
+};
+
+}  // namespace tk
