@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/picture_cache.h"
 
 namespace tk {
@@ -79,7 +83,8 @@ const Image& Assets::image(SpriteId id, int frame) const {
   Image img(d.w, d.h);
   if (!cache || !cache->load(d.name, frame, img)) {
     if (d.paint) d.paint(img, frame);
-    if (cache && store) cache->store(d.name, frame, img);
+    // Full-screen pictures are kept whenever painted: a screen shown again loads its picture.
+    if (cache && (store || img.rgba.size() >= kBigPictureBytes)) cache->store(d.name, frame, img);
   }
   std::lock_guard lock(imagesMutex_);
   return images_.try_emplace(key, std::move(img)).first->second;
@@ -96,6 +101,9 @@ void Assets::paintAhead(size_t maxFrameBytes) const {
         image(id, f);
       }
     }
+#if defined(__GLIBC__)
+    malloc_trim(0);  // the painters' scratch memory goes back to the system
+#endif
   });
 }
 

@@ -2,6 +2,7 @@
 // The base of every entity kind. Handlers are virtual with empty defaults; a kind overrides the
 // ones its rules name.
 #include <array>
+#include <limits>
 
 #include "platform/assets.h"
 #include "platform/async.h"
@@ -139,6 +140,9 @@ class Entity {
   bool alive_ = true;
   bool active_ = true;
   bool outside_ = false;
+  // The direction last moved in and its cosine and sine: most things fly straight for many
+  // frames, and the runtime need not work the same turn out again each frame.
+  double movedDirection_ = std::numeric_limits<double>::quiet_NaN(), movedCos_ = 1, movedSin_ = 0;
 
   const Path* path_ = nullptr;
   double pathPos_ = 0, pathSpeed_ = 0, pathOx_ = 0, pathOy_ = 0;

@@ -306,8 +306,14 @@ void Game::runMotion() {
     if (e->path_) {
       e->advancePath();
     } else if (e->speed != 0) {
-      e->x += lengthdirX(e->speed, e->direction);
-      e->y += lengthdirY(e->speed, e->direction);
+      if (e->direction != e->movedDirection_) {
+        e->movedDirection_ = e->direction;
+        e->movedCos_ = lengthdirX(1, e->direction);
+        e->movedSin_ = -lengthdirY(1, e->direction);
+      }
+      // The same products as lengthdirX and lengthdirY make.
+      e->x += e->speed * e->movedCos_;
+      e->y += -e->speed * e->movedSin_;
     }
     if (e->friction != 0 && e->speed != 0)
       e->speed = e->speed > 0 ? std::max(0.0, e->speed - e->friction)

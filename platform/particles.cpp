@@ -1,6 +1,7 @@
 #include "platform/particles.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/canvas.h"
 #include "platform/random.h"
@@ -22,11 +23,16 @@ void ParticleSystem::emit(std::shared_ptr<const ParticleType> type, double x, do
 
 void ParticleSystem::update() {
   // Ages, shrinks and drops the dead in one walk, keeping the order of birth.
+  double incr[16];
+  bool few = types_.size() <= std::size(incr);
+  for (size_t t = 0; few && t < types_.size(); ++t) incr[t] = types_[t]->sizeIncr;
   size_t kept = 0;
-  for (Particle p : particles_) {
+  for (size_t i = 0, n = particles_.size(); i < n; ++i) {
+    Particle& p = particles_[i];
     if (++p.age >= p.life) continue;
-    p.size = std::max(0.0, p.size + types_[p.type]->sizeIncr);
-    particles_[kept++] = p;
+    p.size = std::max(0.0, p.size + (few ? incr[p.type] : types_[p.type]->sizeIncr));
+    if (kept != i) particles_[kept] = p;
+    ++kept;
   }
   particles_.resize(kept);
   if (particles_.empty()) types_.clear();  // types of a finished burst are not held for ever

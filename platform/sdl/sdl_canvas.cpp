@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -20,6 +24,17 @@ namespace {
 // Text is redrawn every frame; a line unused for this many frames gives its texture back.
 constexpr uint64_t kTextKeepFrames = 120;
 constexpr size_t kTextCacheSoftLimit = 1500;
+// A full-screen picture not drawn for this long (another screen is up) gives its memory back;
+// drawn again it comes back from the pictures kept on disk.
+constexpr uint64_t kBigKeepFrames = 600;
+
+// Hands memory freed by the process back to the system: painting on many threads leaves freed
+// pages scattered over the heap that would otherwise stay counted against the game.
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 uint8_t alpha8(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
@@ -101,6 +116,7 @@ struct SdlCanvas::Impl {
   double viewX = 0, viewY = 0;
   uint64_t frame = 0;
   std::unordered_map<int64_t, SDL_Texture*> sprites;
+  std::unordered_map<int64_t, uint64_t> bigUsed;  // the last frame each big picture was drawn
   // Drawing sprites ourselves into the renderer's pixels (no graphics card): the target of this
   // frame, the renderer's scale and the letterbox's corner in pixels, and the pictures.
   bool soft = false;
@@ -169,12 +185,38 @@ struct SdlCanvas::Impl {
   // A full-screen picture lives on in its drawn form alone: keeping the painted copy too would
   // hold every background twice. Smaller pictures stay, to be turned.
   void forgetIfBig(const tk::SpriteDef& d, tk::SpriteId id, int frame) {
-    if (size_t(d.w) * size_t(d.h) * 4 >= tk::kBigPictureBytes) assets.forget(id, frame);
+    if (!big(d)) return;
+    assets.forget(id, frame);
+    giveBackFreedMemory();
+  }
+
+  static bool big(const tk::SpriteDef& d) {
+    return size_t(d.w) * size_t(d.h) * 4 >= tk::kBigPictureBytes;
+  }
+
+  // Lets go of the big pictures no screen has drawn for a while.
+  void dropUnusedBig() {
+    bool dropped = false;
+    for (auto it = bigUsed.begin(); it != bigUsed.end();) {
+      if (frame - it->second < kBigKeepFrames) {
+        ++it;
+        continue;
+      }
+      if (auto t = sprites.find(it->first); t != sprites.end()) {
+        SDL_DestroyTexture(t->second);
+        sprites.erase(t);
+      }
+      pictures.erase(it->first);
+      it = bigUsed.erase(it);
+      dropped = true;
+    }
+    if (dropped) giveBackFreedMemory();
   }
 
   const Picture& spritePicture(tk::SpriteId id, int frame) {
     const tk::SpriteDef& d = assets.spriteDef(id);
     int64_t key = spriteKey(d, id, frame);
+    if (big(d)) bigUsed[key] = this->frame;
     auto it = pictures.find(key);
     if (it != pictures.end()) return it->second;
     it = pictures.emplace(key, picture(assets.image(id, frame))).first;
@@ -225,11 +267,16 @@ struct SdlCanvas::Impl {
   SDL_Texture* spriteTexture(tk::SpriteId id, int frame) {
     const tk::SpriteDef& d = assets.spriteDef(id);
     int64_t key = spriteKey(d, id, frame);
+    if (big(d)) bigUsed[key] = this->frame;
     auto it = sprites.find(key);
     if (it != sprites.end()) return it->second;
     SDL_Texture* tex = makeTexture(assets.image(id, frame));
     sprites.emplace(key, tex);  // a failed texture is not retried every frame
-    if (tex) forgetIfBig(d, id, frame);
+    // A graphics card turns the texture itself: the painted copy is then no longer needed.
+    if (tex && accelerated())
+      assets.forget(id, frame);
+    else if (tex)
+      forgetIfBig(d, id, frame);
     return tex;
   }
 
@@ -465,6 +512,7 @@ void SdlCanvas::applyClip() {
 }
 
 void SdlCanvas::endFrame() {
+  if (impl_->frame % 60 == 0) impl_->dropUnusedBig();
   for (auto* cache : {&impl_->texts, &impl_->outlines}) {
     uint64_t keep = cache->size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
     for (auto it = cache->begin(); it != cache->end();) {
