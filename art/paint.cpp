@@ -260,8 +260,12 @@ namespace {
 constexpr double kThreadedArea = 256 * 256;
 
 int paintThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1;  // a page without worker threads paints on its one thread
+#else
   static const int n = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   return n;
+#endif
 }
 
 // Runs band(from, to) over [0, rows), split among threads when the work covers `area` pixels or

@@ -52,7 +52,8 @@ TEST(MainModeArt, NoTwoCharactersShareAnOutline) {
 // Every pickup is ringed light outside and dark inside, nearly all the way round (the bomb's
 // spark may cross it), so that one of the two contrasts with whatever is behind it.
 TEST(MainModeArt, EveryPickupHasALightAndADarkRim) {
-  tk::Assets a = mainModeArt();
+  tk::Assets a;
+  tronkel::art::registerMainModeArt(a);
   for (const char* name : {"spr_item", "spr_power_escudo", "spr_power_bomba", "spr_power_meencanta",
                            "spr_power_escolta_miniatura"}) {
     const tk::Image& img = a.image(a.sprite(name), 0);

@@ -17,7 +17,7 @@ namespace {
 // Writes a 32-bit ARGB surface as an RGBA PNG. The fastest compression and no row filters: a
 // shot is written in a tenth of the time of the usual settings, for files about a third larger.
 // Kept free of objects with destructors: libpng reports errors by jumping out of its calls.
-bool writePng(SDL_Surface* s, std::FILE* f, uint8_t* row, const char*& why) {
+bool encodePng(SDL_Surface* s, std::FILE* f, uint8_t* row, const char*& why) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -52,6 +52,24 @@ bool writePng(SDL_Surface* s, std::FILE* f, uint8_t* row, const char*& why) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// Writes a 32-bit ARGB surface to a PNG file; on failure says why in `error`.
+bool savePngFile(SDL_Surface* s, const std::string& path, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "cannot write " + path;
+    return false;
+  }
+  std::vector<uint8_t> row(size_t(s->w) * 4);
+  const char* why = "";
+  bool written = encodePng(s, f, row.data(), why);
+  if (std::fclose(f) != 0 && written) {
+    written = false;
+    why = "the disk refused it";
+  }
+  if (!written) error = "cannot write " + path + ": " + why;
+  return written;
 }
 
 }  // namespace
@@ -94,23 +112,7 @@ bool ShotRenderer::savePng(const std::string& path, std::string& error) {
     return false;
   }
   SDL_RenderFlush(impl_->renderer);
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + path;
-    return false;
-  }
-  std::vector<uint8_t> row(size_t(impl_->surface->w) * 4);
-  const char* why = "";
-  bool written = writePng(impl_->surface, f, row.data(), why);
-  if (std::fclose(f) != 0 && written) {
-    written = false;
-    why = "the disk refused it";
-  }
-  if (!written) {
-    error = "cannot write " + path + ": " + why;
-    return false;
-  }
-  return true;
+  return savePngFile(impl_->surface, path, error);
 }
 
 bool writePng(const tk::Image& image, const std::string& path, std::string& error) {
@@ -123,9 +125,15 @@ bool writePng(const tk::Image& image, const std::string& path, std::string& erro
             ": " + SDL_GetError();
     return false;
   }
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(surface);
+  if (!argb) {
+    error = "cannot make a picture of " + std::to_string(image.w) + "x" + std::to_string(image.h) +
+            ": " + SDL_GetError();
+    return false;
+  }
+  bool ok = savePngFile(argb, path, error);
+  SDL_FreeSurface(argb);
   return ok;
 }
 
