@@ -92,12 +92,12 @@ const Image& Assets::image(SpriteId id, int frame) const {
 
 void Assets::paintAhead(size_t maxFrameBytes) const {
   if (painter_.joinable()) return;
-  painter_ = std::jthread([this, maxFrameBytes](std::stop_token stop) {
+  painter_ = std::thread([this, maxFrameBytes] {
     for (SpriteId id = 0; id < spriteCount(); ++id) {
       const SpriteDef& d = sprites_[size_t(id)];
       if (size_t(d.w) * size_t(d.h) * 4 > maxFrameBytes) continue;
       for (int f = 0; f < d.frames; ++f) {
-        if (stop.stop_requested()) return;
+        if (stopPainting_) return;
         image(id, f);
       }
     }
@@ -125,7 +125,7 @@ void Assets::storePictures(bool on) const {
 
 Assets::~Assets() {
   if (painter_.joinable()) {
-    painter_.request_stop();
+    stopPainting_ = true;
     painter_.join();
   }
 }

@@ -2,6 +2,7 @@
 // The art tables: every sprite, font and sound the game names, with the sizes and origins that
 // contacts and buttons use. The pictures and samples themselves are made on demand (a headless
 // run without shots never paints anything).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,7 +111,8 @@ class Assets {
   std::unordered_map<std::string, int> spriteIds_, fontIds_, soundIds_;
   mutable std::mutex imagesMutex_;
   mutable std::unordered_map<int64_t, Image> images_;  // node-based: references stay valid
-  mutable std::jthread painter_;
+  mutable std::thread painter_;
+  mutable std::atomic<bool> stopPainting_{false};
   mutable std::shared_ptr<const PictureCache> cache_;  // guarded by imagesMutex_
   mutable bool storing_ = false;
 };

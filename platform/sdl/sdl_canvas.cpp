@@ -342,9 +342,10 @@ struct SdlCanvas::Impl {
                              for (int s = 1 + first; s < kTurnSteps; s += n)
                                steps[size_t(s)] = turnStep(img, def, s, true, nullptr);
                            };
-                           std::vector<std::jthread> helpers;
+                           std::vector<std::thread> helpers;
                            for (int i = 1; i < n; ++i) helpers.emplace_back(work, i);
                            work(0);
+                           for (std::thread& t : helpers) t.join();
                            return steps;
                          }));
   }
