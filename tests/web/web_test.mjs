@@ -278,7 +278,10 @@ try {
   await page.screenshot(join(out, 'web-aftergame.png'));
   const after = await state();
   report.coinsAfterRun = after.globals.dinerototal;
-  check('the run paid coins', after.globals.dinerototal > 0, `${after.globals.dinerototal} coins`);
+  // A fresh profile's one run: the balance is what the run scored (a quick death under load may
+  // score nothing, which must then pay nothing).
+  check('the run paid its score in coins', after.globals.dinerototal === after.globals.punaje,
+    `${after.globals.dinerototal} coins for ${after.globals.punaje} points`);
   const savedBefore = await page.evaluate('Module.tronkelStorage.saved');
   await page.waitFor('!Module.tronkelStorage.busy', { what: 'the last save' });
 
