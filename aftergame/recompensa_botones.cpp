@@ -1,8 +1,8 @@
 #include "aftergame/recompensa_botones.h"
 
-#include "offers/publicidad.h"
 #include "core/globals.h"
 #include "core/panel.h"
+#include "offers/publicidad.h"
 #include "platform/ads.h"
 #include "platform/game.h"
 

@@ -58,8 +58,7 @@ Shape arc(double cx, double cy, double r, double a0, double a1, double w) {
                  double a = std::atan2(y - cy, x - cx);
                  while (a < a0) a += 2 * kPi;
                  if (a <= a1) return std::abs(length(x - cx, y - cy) - r) - w / 2;
-                 return std::min(length(x - p0.x, y - p0.y), length(x - p1.x, y - p1.y)) -
-                        w / 2;
+                 return std::min(length(x - p0.x, y - p0.y), length(x - p1.x, y - p1.y)) - w / 2;
                },
                tk::Box{cx - r - w, cy - r - w, cx + r + w, cy + r + w}};
 }

@@ -1,11 +1,11 @@
 #include "mainmode/control_juego.h"
 
-#include "mainmode/vida_extra.h"
 #include "core/globals.h"
 #include "mainmode/enemigos.h"
 #include "mainmode/personaje.h"
 #include "mainmode/poderes.h"
 #include "mainmode/resultado.h"
+#include "mainmode/vida_extra.h"
 #include "platform/ads.h"
 #include "platform/canvas.h"
 #include "platform/game.h"

@@ -1,8 +1,8 @@
 #include "mainmode/main_rooms.h"
 
-#include "offers/publicidad.h"
 #include "mainmode/efectos.h"
 #include "mainmode/instrucciones.h"
+#include "offers/publicidad.h"
 
 namespace tronkel {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "mainmode/vida_extra.h"
 #include "core/globals.h"
 #include "core/sound.h"
 #include "mainmode/efectos.h"
 #include "mainmode/enemigos.h"
+#include "mainmode/vida_extra.h"
 #include "menus/pausa.h"
 #include "platform/game.h"
 

@@ -1,9 +1,9 @@
 #include "menus/control_menu.h"
 
-#include "menus/boton_mill_puntos.h"
 #include "core/globals.h"
 #include "core/save_store.h"
 #include "core/sound.h"
+#include "menus/boton_mill_puntos.h"
 #include "menus/etiquetas.h"
 #include "menus/fondo_menu.h"
 #include "menus/menu_botones.h"
