@@ -49,7 +49,9 @@ class Entity {
   virtual ~Entity() = default;
 
   bool isKind(const KindInfo& k) const {
-    for (const KindInfo* p = &kind(); p; p = p->parent)
+    // The kind is known once the game adopts the entity; before that (in a constructor) it is
+    // asked for.
+    for (const KindInfo* p = kind_ ? kind_ : &kind(); p; p = p->parent)
       if (p == &k) return true;
     return false;
   }
@@ -136,6 +138,7 @@ class Entity {
   void advancePath();
 
   Game* game_ = nullptr;
+  const KindInfo* kind_ = nullptr;  // set on adoption, when the entity is whole
   int id_ = 0;
   bool alive_ = true;
   bool active_ = true;

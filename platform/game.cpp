@@ -71,6 +71,7 @@ bool Game::settleRoomChange() {
 
 void Game::adopt(std::unique_ptr<Entity> e, double x, double y, int depth) {
   e->game_ = this;
+  e->kind_ = &e->kind();
   e->id_ = nextId_++;
   e->x = e->xstart = x;
   e->y = e->ystart = y;
@@ -333,36 +334,37 @@ void Game::runMotion() {
 }
 
 bool Game::runContacts() {
-  struct Item {
-    Box box;
-    size_t index;
-  };
-  std::vector<Item> items;
-  items.reserve(entities_.size());
+  // The buffers live on from frame to frame: a busy frame allocates nothing here.
+  std::vector<ContactItem>& items = contactItems_;
+  std::vector<uint64_t>& pairs = contactPairs_;
+  items.clear();
+  pairs.clear();
   for (size_t i = 0; i < entities_.size(); ++i) {
     Entity* e = entities_[i].get();
-    if (e->alive_ && e->active_ && e->hasShape()) items.push_back({e->box(), i});
+    if (e->alive_ && e->active_ && e->hasShape())
+      items.push_back({e->box(), uint32_t(i), e->touches});
   }
   // Sweep along x: only boxes whose x ranges meet are compared.
-  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::sort(items.begin(), items.end(), [](const ContactItem& a, const ContactItem& b) {
     return a.box.left != b.box.left ? a.box.left < b.box.left : a.index < b.index;
   });
-  std::vector<std::pair<size_t, size_t>> pairs;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Entity* a = entities_[items[i].index].get();
-    for (size_t j = i + 1; j < items.size() && items[j].box.left <= items[i].box.right; ++j) {
-      const Entity* b = entities_[items[j].index].get();
-      if (!a->touches && !b->touches) continue;
-      if (!items[i].box.overlaps(items[j].box)) continue;
-      pairs.emplace_back(std::min(items[i].index, items[j].index),
-                         std::max(items[i].index, items[j].index));
+  const size_t n = items.size();
+  for (size_t i = 0; i < n; ++i) {
+    const ContactItem& a = items[i];
+    for (size_t j = i + 1; j < n && items[j].box.left <= a.box.right; ++j) {
+      const ContactItem& b = items[j];
+      if (!a.touches && !b.touches) continue;
+      if (!a.box.overlaps(b.box)) continue;
+      // The lower index in the high half: sorted keys run in creation order of both sides.
+      uint32_t lo = std::min(a.index, b.index), hi = std::max(a.index, b.index);
+      pairs.push_back(uint64_t(lo) << 32 | hi);
     }
   }
   // Handlers run in creation order, whatever order the sweep found the pairs in.
-  std::sort(pairs.begin(), pairs.end());
-  for (auto [ia, ib] : pairs) {
-    Entity* a = entities_[ia].get();
-    Entity* b = entities_[ib].get();
+  sortContactPairs();
+  for (uint64_t key : pairs) {
+    Entity* a = entities_[key >> 32].get();
+    Entity* b = entities_[key & 0xffff'ffffU].get();
     if (!a->alive_ || !b->alive_ || !a->active_ || !b->active_) continue;
     bool la = a->touches && a->listensTo(*b);
     bool lb = b->touches && b->listensTo(*a);
@@ -377,6 +379,27 @@ bool Game::runContacts() {
     }
   }
   return false;
+}
+
+void Game::sortContactPairs() {
+  std::vector<uint64_t>& pairs = contactPairs_;
+  if (pairs.size() < 16) {
+    std::sort(pairs.begin(), pairs.end());
+    return;
+  }
+  // Into buckets by the lower index (one counting pass, no comparisons), then each bucket, a
+  // few pairs at most, in order of the higher index.
+  std::vector<uint32_t>& start = contactBuckets_;
+  start.assign(entities_.size() + 1, 0);
+  for (uint64_t key : pairs) ++start[(key >> 32) + 1];
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<uint64_t>& sorted = contactSorted_;
+  sorted.resize(pairs.size());
+  for (uint64_t key : pairs) sorted[start[key >> 32]++] = key;
+  // start[i] now ends bucket i.
+  for (size_t b = 0, from = 0; b + 1 < start.size(); from = start[b++])
+    if (start[b] - from > 1) std::sort(sorted.begin() + from, sorted.begin() + start[b]);
+  pairs.swap(sorted);
 }
 
 void Game::draw() {

@@ -240,6 +240,16 @@ class Game {
     int alarm;
   };
   std::vector<DueAlarm> dueAlarms_;
+  struct ContactItem {
+    Box box;
+    uint32_t index;  // into entities_
+    bool touches;
+  };
+  std::vector<ContactItem> contactItems_;
+  std::vector<uint64_t> contactPairs_;  // entity indices, the lower one in the high half
+  std::vector<uint64_t> contactSorted_;
+  std::vector<uint32_t> contactBuckets_;
+  void sortContactPairs();  // into creation order of both sides
   bool drawing_ = false;
 
   struct OwnedSystem {

@@ -8,8 +8,8 @@
 
 namespace tk {
 
-void ParticleSystem::emit(std::shared_ptr<const ParticleType> type, double x, double y, int count,
-                          Random& rnd) {
+void ParticleSystem::emit(const std::shared_ptr<const ParticleType>& type, double x, double y,
+                          int count, Random& rnd) {
   auto known = std::find(types_.begin(), types_.end(), type);
   auto index = uint32_t(known - types_.begin());
   if (known == types_.end()) types_.push_back(type);

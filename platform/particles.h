@@ -24,7 +24,8 @@ class ParticleSystem {
  public:
   explicit ParticleSystem(int depth) : depth_(depth) {}
   int depth() const { return depth_; }
-  void emit(std::shared_ptr<const ParticleType> type, double x, double y, int count, Random& rnd);
+  void emit(const std::shared_ptr<const ParticleType>& type, double x, double y, int count,
+            Random& rnd);
   void update();
   void draw(Canvas& canvas) const;
   size_t count() const { return particles_.size(); }
