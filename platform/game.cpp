@@ -197,6 +197,10 @@ bool Game::runAlarms() {
   due.clear();
   for (const auto& e : entities_) {
     if (!e->alive_ || !e->active_) continue;
+    // Most entities have no timer running: one vectorised look says so.
+    bool running = false;
+    for (int a = 0; a < kAlarms; ++a) running |= e->alarm[a] > 0;
+    if (!running) continue;
     for (int a = 0; a < kAlarms; ++a) {
       if (e->alarm[a] <= 0) continue;
       if (--e->alarm[a] == 0) {

@@ -338,6 +338,35 @@ TEST_F(RuntimeTest, ManyEntitiesFindTheSameContactsAsABruteForceCheck) {
   EXPECT_GT(expected, 0u);
 }
 
+TEST_F(RuntimeTest, CrowdedContactsRunInCreationOrderOfBothSides) {
+  game->start("rm_a");
+  Trace hits;
+  std::vector<Entity*> all;
+  for (int i = 0; i < 120; ++i) {
+    double x = game->random().real(0, 600), y = game->random().real(0, 400);
+    std::string tag = std::to_string(i) + ":";
+    if (i % 2)
+      all.push_back(&game->create<tocador>(x, y, 0, &hits, tag));
+    else
+      all.push_back(&game->create<tocado>(x, y, 0, &hits, tag));
+  }
+  // By hand: every touching pair, the earlier entity first, the later one's side after it.
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      if (!all[i]->box().overlaps(all[j]->box()) || i % 2 == j % 2) continue;
+      auto side = [](size_t k) { return std::to_string(k) + (k % 2 ? ":contact:tocado" : ":hit"); };
+      expected.push_back(side(i));
+      expected.push_back(side(j));
+    }
+  frames(1);
+  std::vector<std::string> seen;
+  for (const std::string& e : hits.events)
+    if (e.find("step") == e.npos) seen.push_back(e);
+  EXPECT_GT(expected.size(), 100u);
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(RuntimeTest, DrawingGoesHigherDepthFirstAndSkipsDeactivated) {
   game->start("rm_a");
   game->create<cuadro>(1, 0, -5);
