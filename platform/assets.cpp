@@ -98,13 +98,33 @@ void Assets::paintAhead(size_t maxFrameBytes) const {
       if (size_t(d.w) * size_t(d.h) * 4 > maxFrameBytes) continue;
       for (int f = 0; f < d.frames; ++f) {
         if (stopPainting_) return;
-        image(id, f);
+        paintAheadFrame(id, f);
       }
     }
 #if defined(__GLIBC__)
     malloc_trim(0);  // the painters' scratch memory goes back to the system
 #endif
   });
+}
+
+void Assets::paintAheadFrame(SpriteId id, int frame) const {
+  const SpriteDef& d = sprites_[size_t(id)];
+  std::shared_ptr<const PictureCache> cache;
+  {
+    std::lock_guard lock(imagesMutex_);
+    if (images_.count(imageKey(id, frame))) return;
+    cache = cache_;
+  }
+  if (!cache) {
+    image(id, frame);
+    return;
+  }
+  Image img(d.w, d.h);
+  if (cache->load(d.name, frame, img)) return;
+  if (d.paint) d.paint(img, frame);
+  if (cache->store(d.name, frame, img)) return;
+  std::lock_guard lock(imagesMutex_);  // the disk takes no more: kept here
+  images_.try_emplace(imageKey(id, frame), std::move(img));
 }
 
 void Assets::forget(SpriteId id, int frame) const {

@@ -27,7 +27,7 @@ struct Image {
 };
 
 // Pictures this big (a full-screen background) are painted when first drawn and kept only as
-// the drawer's texture; smaller ones are painted ahead in a window and kept.
+// the drawer's texture; smaller ones are painted ahead in a window.
 inline constexpr size_t kBigPictureBytes = 1 << 20;
 
 using SpriteId = int;
@@ -87,9 +87,10 @@ class Assets {
   // painted where it is first asked for, or ahead by paintAhead.
   const Image& image(SpriteId id, int frame) const;
   // Starts painting, on a thread of its own, every frame of the sprites whose frames are at most
-  // `maxFrameBytes`, so that their first draw costs nothing; returns at once. Bigger pictures
-  // (the full-screen backgrounds) are painted on first use: painting them all ahead would keep
-  // them all in memory. Stops when the assets go.
+  // `maxFrameBytes`, so that their first draw costs no painting; returns at once. With a cache
+  // on disk the frames are kept there, not in memory, and their first draw reads them back:
+  // most of them are not drawn for a long while, or at all. Bigger pictures (the full-screen
+  // backgrounds) are painted on first use. Stops when the assets go.
   void paintAhead(size_t maxFrameBytes) const;
   // Drops the painted copy of a frame that its user keeps in a form of its own (a texture); a
   // later image() paints it again.
@@ -111,6 +112,7 @@ class Assets {
   std::unordered_map<std::string, int> spriteIds_, fontIds_, soundIds_;
   mutable std::mutex imagesMutex_;
   mutable std::unordered_map<int64_t, Image> images_;  // node-based: references stay valid
+  void paintAheadFrame(SpriteId id, int frame) const;
   mutable std::thread painter_;
   mutable std::atomic<bool> stopPainting_{false};
   mutable std::shared_ptr<const PictureCache> cache_;  // guarded by imagesMutex_

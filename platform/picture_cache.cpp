@@ -71,7 +71,7 @@ bool PictureCache::load(const std::string& sprite, int frame, Image& img) const 
   return true;
 }
 
-void PictureCache::store(const std::string& sprite, int frame, const Image& img) const {
+bool PictureCache::store(const std::string& sprite, int frame, const Image& img) const {
   std::string bytes(kMagic);
   uint32_t size[2] = {uint32_t(img.w), uint32_t(img.h)};
   bytes.append(reinterpret_cast<const char*>(size), 8);
@@ -86,12 +86,13 @@ void PictureCache::store(const std::string& sprite, int frame, const Image& img)
       out.close();
       std::error_code ec;
       fs::remove(part, ec);
-      return;
+      return false;
     }
   }
   std::error_code ec;
   fs::rename(part, target, ec);
   if (ec) fs::remove(part, ec);
+  return !ec;
 }
 
 }  // namespace tk

@@ -19,8 +19,9 @@ class PictureCache {
 
   // False when the picture is not kept or its file does not hold it intact.
   bool load(const std::string& sprite, int frame, Image& img) const;
-  // Writes quietly: a cache that cannot be written only means painting next time.
-  void store(const std::string& sprite, int frame, const Image& img) const;
+  // Writes quietly: a cache that cannot be written only means painting next time. True when the
+  // picture is on disk.
+  bool store(const std::string& sprite, int frame, const Image& img) const;
 
   const std::filesystem::path& folder() const { return dir_; }
 

@@ -2,7 +2,9 @@
 // is damaged, cut short or of another build.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/assets.h"
 #include "platform/picture_cache.h"
@@ -59,6 +61,32 @@ TEST(PictureCache, PicturesAreKeptOnlyUntilStoringStops) {
   c.assets.image(c.id, 0);
   c.assets.image(c.id, 1);
   EXPECT_EQ(c.paints, 1) << "only the frame painted while storing was kept";
+}
+
+TEST(PictureCache, FramesPaintedAheadWaitOnDiskAndAreReadBackWhenDrawn) {
+  tronkel::test::TempDir dir;
+  auto cache = std::make_shared<tk::PictureCache>(dir.path(), "b1");
+  std::vector<uint8_t> painted[2];
+  {
+    Counted c;  // painted in place, without a cache
+    painted[0] = c.assets.image(c.id, 0).rgba;
+    painted[1] = c.assets.image(c.id, 1).rgba;
+  }
+  Counted c;
+  c.assets.usePictureCache(cache);
+  c.assets.storePictures(false);
+  c.assets.paintAhead(1 << 20);
+  // The painter works on its own thread: wait (for a while at most) for both files.
+  for (int i = 0; i < 1000; ++i) {
+    if (fs::exists(cache->folder() / "spr_prueba-0.rgba") &&
+        fs::exists(cache->folder() / "spr_prueba-1.rgba"))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(fs::exists(cache->folder() / "spr_prueba-1.rgba"));
+  EXPECT_EQ(c.assets.image(c.id, 0).rgba, painted[0]);
+  EXPECT_EQ(c.assets.image(c.id, 1).rgba, painted[1]);
+  EXPECT_EQ(c.paints, 2) << "each frame painted once, ahead, and read back from the disk";
 }
 
 TEST(PictureCache, ADamagedFileIsPaintedAndWrittenAgain) {

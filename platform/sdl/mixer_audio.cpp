@@ -95,7 +95,8 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const tk::Assets& assets, std::stri
     return nullptr;
   }
   m.audioStarted = true;
-  if (Mix_OpenAudio(tk::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Mono, as every sound is: the sounds are then held once and not copied to two channels.
+  if (Mix_OpenAudio(tk::kSampleRate, AUDIO_S16SYS, 1, 1024) != 0) {
     error = std::string("no sound device: ") + Mix_GetError();
     return nullptr;
   }

@@ -24,9 +24,10 @@ namespace {
 // Text is redrawn every frame; a line unused for this many frames gives its texture back.
 constexpr uint64_t kTextKeepFrames = 120;
 constexpr size_t kTextCacheSoftLimit = 1500;
-// A full-screen picture not drawn for this long (another screen is up) gives its memory back;
-// drawn again it comes back from the pictures kept on disk.
-constexpr uint64_t kBigKeepFrames = 600;
+// A picture not drawn for this long (another screen is up) gives its texture back, and a
+// full-screen one its painted copy too; drawn again it comes back from the pictures kept on
+// disk.
+constexpr uint64_t kUnusedKeepFrames = 600;
 
 // Hands memory freed by the process back to the system: painting on many threads leaves freed
 // pages scattered over the heap that would otherwise stay counted against the game.
@@ -116,7 +117,8 @@ struct SdlCanvas::Impl {
   double viewX = 0, viewY = 0;
   uint64_t frame = 0;
   std::unordered_map<int64_t, SDL_Texture*> sprites;
-  std::unordered_map<int64_t, uint64_t> bigUsed;  // the last frame each big picture was drawn
+  // The last frame each texture, or big picture drawn by us, was drawn.
+  std::unordered_map<int64_t, uint64_t> lastDrawn;
   // Drawing sprites ourselves into the renderer's pixels (no graphics card): the target of this
   // frame, the renderer's scale and the letterbox's corner in pixels, and the pictures.
   bool soft = false;
@@ -194,20 +196,21 @@ struct SdlCanvas::Impl {
     return size_t(d.w) * size_t(d.h) * 4 >= tk::kBigPictureBytes;
   }
 
-  // Lets go of the big pictures no screen has drawn for a while.
-  void dropUnusedBig() {
+  // Lets go of the textures and big pictures no screen has drawn for a while.
+  void dropUnused() {
     bool dropped = false;
-    for (auto it = bigUsed.begin(); it != bigUsed.end();) {
-      if (frame - it->second < kBigKeepFrames) {
+    for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
+      if (frame - it->second < kUnusedKeepFrames) {
         ++it;
         continue;
       }
       if (auto t = sprites.find(it->first); t != sprites.end()) {
+        opaque.erase(t->second);
         SDL_DestroyTexture(t->second);
         sprites.erase(t);
       }
       pictures.erase(it->first);
-      it = bigUsed.erase(it);
+      it = lastDrawn.erase(it);
       dropped = true;
     }
     if (dropped) giveBackFreedMemory();
@@ -216,7 +219,7 @@ struct SdlCanvas::Impl {
   const Picture& spritePicture(tk::SpriteId id, int frame) {
     const tk::SpriteDef& d = assets.spriteDef(id);
     int64_t key = spriteKey(d, id, frame);
-    if (big(d)) bigUsed[key] = this->frame;
+    if (big(d)) lastDrawn[key] = this->frame;
     auto it = pictures.find(key);
     if (it != pictures.end()) return it->second;
     it = pictures.emplace(key, picture(assets.image(id, frame))).first;
@@ -267,7 +270,7 @@ struct SdlCanvas::Impl {
   SDL_Texture* spriteTexture(tk::SpriteId id, int frame) {
     const tk::SpriteDef& d = assets.spriteDef(id);
     int64_t key = spriteKey(d, id, frame);
-    if (big(d)) bigUsed[key] = this->frame;
+    lastDrawn[key] = this->frame;
     auto it = sprites.find(key);
     if (it != sprites.end()) return it->second;
     SDL_Texture* tex = makeTexture(assets.image(id, frame));
@@ -513,7 +516,7 @@ void SdlCanvas::applyClip() {
 }
 
 void SdlCanvas::endFrame() {
-  if (impl_->frame % 60 == 0) impl_->dropUnusedBig();
+  if (impl_->frame % 60 == 0) impl_->dropUnused();
   for (auto* cache : {&impl_->texts, &impl_->outlines}) {
     uint64_t keep = cache->size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
     for (auto it = cache->begin(); it != cache->end();) {
@@ -669,9 +672,12 @@ double SdlCanvas::textHeight(const std::string& utf8) {
 
 void SdlCanvas::turnAhead(tk::SpriteId sprite, int frame) {
   // Only our own blending keeps turned pictures (the window's sprites may go to it as soon as
-  // the first frame finds the window without a graphics card).
-  if (impl_->softTarget && sprite >= 0 && sprite < impl_->assets.spriteCount() &&
-      !impl_->accelerated())
+  // the first frame finds the window without a graphics card). A graphics card turns the
+  // texture as it draws: the texture is made now instead.
+  if (!impl_->softTarget || sprite < 0 || sprite >= impl_->assets.spriteCount()) return;
+  if (impl_->accelerated())
+    impl_->spriteTexture(sprite, frame);
+  else
     impl_->turnAhead(sprite, frame);
 }
 
