@@ -1,9 +1,10 @@
 #include "app/rooms.h"
 
+#include <stdexcept>
+
 #include "aftergame/recompensa_room.h"
 #include "aftergame/replay_room.h"
 #include "core/inicio_variables.h"
-#include "core/placeholder.h"
 #include "core/screens.h"
 #include "hiddenmode/hidden_rooms.h"
 #include "mainmode/main_rooms.h"
@@ -26,9 +27,9 @@ void registerRooms(tk::Game& g) {
   registerShopRooms(g);
   registerZorvoRooms(g);
   registerHiddenModeRooms(g);
-  // Screens still to be built show their name and lead back to the menu.
+  // Every screen the game moves to is built: a missing one is a mistake of this function.
   for (const auto& s : allScreens())
-    if (!g.hasRoom(s)) g.addRoom({s, placeProvisional});
+    if (!g.hasRoom(s)) throw std::logic_error("no room registered for " + s);
 }
 
 }  // namespace tronkel

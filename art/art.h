@@ -8,7 +8,7 @@ namespace tronkel::art {
 // Registers the art of every subsystem.
 void buildAssets(tk::Assets& assets);
 
-// The fonts, the start-up and placeholder pictures, the tap sound and the four songs.
+// The fonts, the start-up pictures, the tap sound and the four songs.
 void registerCoreArt(tk::Assets& assets);
 void registerCoreSounds(tk::Assets& assets);
 // The main mode: characters, bullets, enemies, pickups, effects, pause and the extra-life offer.

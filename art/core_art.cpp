@@ -144,18 +144,6 @@ void paintButton(tk::Image& img) {
   fill(img, inner(body, 4), rgba(255, 255, 255, 210));
 }
 
-void paintPlaceholderBackground(tk::Image& img) {
-  const double W = img.w, H = img.h;
-  // Wide faint diagonal bands, so the screen does not look like a blank frame.
-  Paint base = vertical(0, rgba(58, 68, 88), H, rgba(30, 34, 48));
-  fillAll(img, [&](double x, double y) {
-    double u = std::fmod(x + y * 0.5, 240.0);
-    double band = std::clamp(std::min(u, 110 - u) + 0.5, 0.0, 1.0);
-    return mix(base(x, y), rgba(90, 100, 122), band * 0.18);
-  });
-  glow(img, circle(W / 2, H / 2, 200), rgba(255, 255, 255, 14), 600);
-}
-
 // A dark glassy plate under a caption, so that it reads over any picture; it is stretched to the
 // words, so its ends stay round at the sizes captions have.
 void paintPlate(tk::Image& img) {
@@ -216,14 +204,6 @@ void registerCoreArt(tk::Assets& a) {
                [](tk::Image& i, int) { paintStartBackground(i); }});
   a.addSprite({"spr_boton", 520, 110, 260, 55, 1, {}, [](tk::Image& i, int) { paintButton(i); }});
   a.addSprite(centred("spr_placa_leyenda", 200, 80, 1, [](tk::Image& i, int) { paintPlate(i); }));
-  a.addSprite({"spr_fondo_placeholder",
-               tk::kDisplayWidth,
-               tk::kDisplayHeight,
-               0,
-               0,
-               1,
-               {},
-               [](tk::Image& i, int) { paintPlaceholderBackground(i); }});
 }
 
 }  // namespace tronkel::art

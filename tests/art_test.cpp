@@ -34,10 +34,7 @@ TEST(Art, SpineSpritesHaveTheirOrigins) {
   struct Case {
     const char* name;
     double ox, oy;
-  } cases[] = {{"spr_titulo", 600, 250},
-               {"spr_boton", 260, 55},
-               {"spr_fondo_inicio", 0, 0},
-               {"spr_fondo_placeholder", 0, 0}};
+  } cases[] = {{"spr_titulo", 600, 250}, {"spr_boton", 260, 55}, {"spr_fondo_inicio", 0, 0}};
   for (const Case& c : cases) {
     const tk::SpriteDef& d = a.spriteDef(a.sprite(c.name));
     EXPECT_EQ(d.ox, c.ox) << c.name;

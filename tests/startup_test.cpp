@@ -5,7 +5,6 @@
 #include <iterator>
 #include <vector>
 
-#include "core/placeholder.h"
 #include "core/screens.h"
 #include "tests/support/game_fixture.h"
 
@@ -224,7 +223,7 @@ TEST_F(StartupTest, TheMenuComesOnTheSixtiethFrame) {
   EXPECT_EQ(game().roomName(), "rm_menu");
 }
 
-TEST_F(StartupTest, EveryScreenIsThereAndAStandInLeadsBackToTheMenu) {
+TEST_F(StartupTest, EveryScreenIsThereAndTheShopButtonClicksOnlyWithSound) {
   boot();
   ASSERT_TRUE(runUntilRoom("rm_menu"));
   // The menu's shop button clicks when sound is on, and only then.
@@ -237,29 +236,11 @@ TEST_F(StartupTest, EveryScreenIsThereAndAStandInLeadsBackToTheMenu) {
   globals(game()).sonido = 1;
   ASSERT_TRUE(tapOn("crear_tienda"));
   EXPECT_EQ(session->audio().playCount(click), 1);
-  // A screen not built yet is a stand-in, as long as one is left.
-  std::string first;
+  // Every screen of the game's flow is a built room of its own.
   for (const std::string& room : allScreens()) {
-    if (room == "rm_inicio") continue;
     game().goTo(room);
     frames(1);
-    if (game().exists<pantalla_provisional>()) {
-      first = room;
-      break;
-    }
-  }
-  if (!first.empty()) {
-    // A drag across the stand-in is not a tap: it stays.
-    down(100, 100);
-    frames(1);
-    move(900, 900);
-    frames(1);
-    up();
-    frames(2);
-    EXPECT_EQ(game().roomName(), first);
-    tap(960, 540);
-    frames(1);
-    EXPECT_EQ(game().roomName(), "rm_menu");
+    EXPECT_EQ(game().roomName(), room);
   }
   for (const char* room :
        {"rm_juego", "rm_replay", "rm_recompensa", "rm_info", "rm_tienda_pesonajes",
