@@ -14,38 +14,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/command.h"
 #include "tests/support/temp_dir.h"
 
 namespace tronkel::test {
 namespace {
 
-struct CommandRun {
-  int exitCode = -1;
-  std::string out, err;
-};
-
 CommandRun tronkel(const std::string& args, const TempDir& dir) {
-  std::string errFile = (dir.path() / "stderr.txt").string();
-  std::string cmd = std::string(TRONKEL_BINARY) + " " + args + " 2>" + errFile;
-  CommandRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream e(errFile);
-  std::stringstream ss;
-  ss << e.rdbuf();
-  r.err = ss.str();
-  return r;
-}
-
-std::string write(const TempDir& dir, const std::string& name, const std::string& text) {
-  auto path = dir.path() / name;
-  std::ofstream(path) << text;
-  return path.string();
+  return runCommand(TRONKEL_BINARY, args, dir);
 }
 
 std::vector<nlohmann::json> dumps(const std::string& out) {
@@ -58,10 +34,10 @@ std::vector<nlohmann::json> dumps(const std::string& out) {
 
 TEST(HeadlessCommand, AScriptReachesTheMenuAndTheStateIsWritten) {
   TempDir dir;
-  std::string script = write(dir, "s.txt",
-                             "# start-up, then the menu\n"
-                             "1 dump\n"
-                             "61 dump   # after the move\n");
+  std::string script = writeFile(dir, "s.txt",
+                                 "# start-up, then the menu\n"
+                                 "1 dump\n"
+                                 "61 dump   # after the move\n");
   std::string data = (dir.path() / "data").string();
   std::string state = (dir.path() / "state.json").string();
   CommandRun r = tronkel("--headless --frames 70 --seed 3 --data-dir " + data + " --input " +
@@ -90,21 +66,21 @@ TEST(HeadlessCommand, BadInputIsOneClearLineAndExitTwo) {
     std::string args;
     std::string mentions;
   } cases[] = {
-      {"--headless --frames 10 --input " + write(dir, "a.txt", "1 dump\n2 jump 3\n"),
+      {"--headless --frames 10 --input " + writeFile(dir, "a.txt", "1 dump\n2 jump 3\n"),
        "script line 2"},
-      {"--headless --frames 10 --input " + write(dir, "b.txt", "-1 up\n"), "script line 1"},
-      {"--headless --frames 10 --input " + write(dir, "c.txt", "5 tap 10\n"), "tap takes 2"},
+      {"--headless --frames 10 --input " + writeFile(dir, "b.txt", "-1 up\n"), "script line 1"},
+      {"--headless --frames 10 --input " + writeFile(dir, "c.txt", "5 tap 10\n"), "tap takes 2"},
       {"--headless --frames 10 --input " + (dir.path() / "missing.txt").string(), "cannot read"},
       {"--headless", "--frames"},
       {"--headless --frames ten", "--frames"},
       {"--bogus", "unknown option --bogus"},
-      {"--headless --frames 5 --settings " + write(dir, "s.json", "{\"cipher_key\": 5}"),
+      {"--headless --frames 5 --settings " + writeFile(dir, "s.json", "{\"cipher_key\": 5}"),
        "cipher_key"},
-      {"--headless --frames 5 --settings " + write(dir, "ok.json", "{}") + " --settings " +
-           write(dir, "later.json", "[1]"),
+      {"--headless --frames 5 --settings " + writeFile(dir, "ok.json", "{}") + " --settings " +
+           writeFile(dir, "later.json", "[1]"),
        "later.json"},
       {"--headless --frames 5 --shot 3", "--shot"},
-      {"--headless --frames 80 --input " + write(dir, "d.txt", "70 tapon no_such_kind\n"),
+      {"--headless --frames 80 --input " + writeFile(dir, "d.txt", "70 tapon no_such_kind\n"),
        "no live no_such_kind"},
   };
   for (const auto& c : cases) {
@@ -121,9 +97,9 @@ TEST(HeadlessCommand, OversizedOrOddInputFilesAndNumbersAreOneLineAndExitTwo) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "carpeta");
   const std::string folder = (dir.path() / "carpeta").string();
-  std::string huge = write(dir, "huge.txt", std::string(17u << 20, '#'));
-  std::string longLine = write(dir, "long.txt", "1 " + std::string(10u << 20, 'x') + "\n");
-  std::string escapes = write(dir, "esc.txt", "1 \x1b[31mrojo\x07\n");
+  std::string huge = writeFile(dir, "huge.txt", std::string(17u << 20, '#'));
+  std::string longLine = writeFile(dir, "long.txt", "1 " + std::string(10u << 20, 'x') + "\n");
+  std::string escapes = writeFile(dir, "esc.txt", "1 \x1b[31mrojo\x07\n");
   struct Case {
     std::string args;
     std::string mentions;
@@ -135,15 +111,16 @@ TEST(HeadlessCommand, OversizedOrOddInputFilesAndNumbersAreOneLineAndExitTwo) {
       {"--headless --frames 5 --settings " + folder, "it is a folder"},
       {"--headless --frames 5 --input " + longLine, "unknown event"},
       {"--headless --frames 5 --input " + escapes, "\\x1b[31mrojo\\x07"},
-      {"--headless --frames 5 --input " + write(dir, "big.txt", "99999999999999999999 up\n"),
+      {"--headless --frames 5 --input " + writeFile(dir, "big.txt", "99999999999999999999 up\n"),
        "does not fit the frame counter"},
-      {"--headless --frames 5 --input " + write(dir, "max.txt", "9223372036854775807 tap 1 1\n"),
+      {"--headless --frames 5 --input " +
+           writeFile(dir, "max.txt", "9223372036854775807 tap 1 1\n"),
        "does not fit the frame counter"},
       {"--headless --frames 5 --settings " +
-           write(dir, "short.json", "{\"server_secret\": \"abc\"}"),
+           writeFile(dir, "short.json", "{\"server_secret\": \"abc\"}"),
        "server_secret must be 10 letters and digits"},
       {"--headless --frames 5 --settings " +
-           write(dir, "odd.json", "{\"server_secret\": \"abc-def-gh\"}"),
+           writeFile(dir, "odd.json", "{\"server_secret\": \"abc-def-gh\"}"),
        "server_secret must be 10 letters and digits"},
   };
   for (const auto& c : cases) {
@@ -155,9 +132,9 @@ TEST(HeadlessCommand, OversizedOrOddInputFilesAndNumbersAreOneLineAndExitTwo) {
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.args;
   }
   // A frame near 2^31 is a frame like any other: events past the run's end simply never happen.
-  CommandRun late = tronkel(
-      "--headless --frames 3 --input " + write(dir, "late.txt", "2147483647 tap 10 10\n3 dump\n"),
-      dir);
+  CommandRun late = tronkel("--headless --frames 3 --input " +
+                                writeFile(dir, "late.txt", "2147483647 tap 10 10\n3 dump\n"),
+                            dir);
   EXPECT_EQ(late.exitCode, 0) << late.err;
   EXPECT_EQ(dumps(late.out).size(), 1u);
 }
@@ -166,7 +143,7 @@ TEST(HeadlessCommand, OversizedOrOddInputFilesAndNumbersAreOneLineAndExitTwo) {
 TEST(HeadlessCommand, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsSave) {
   TempDir dir;
   std::string data = (dir.path() / "data").string();
-  std::string script = write(dir, "first.txt", "70 dialog Lince\n");
+  std::string script = writeFile(dir, "first.txt", "70 dialog Lince\n");
   // The first game plays in real time for four seconds (its name saved after one), long enough
   // for the second to try.
   pid_t first = fork();
@@ -191,7 +168,7 @@ TEST(HeadlessCommand, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsSave
   ASSERT_EQ(waitpid(first, &status, 0), first);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   // Once the first has gone, the folder is free and its save opens whole, with its name.
-  std::string dump = write(dir, "dump.txt", "65 dump\n");
+  std::string dump = writeFile(dir, "dump.txt", "65 dump\n");
   CommandRun third = tronkel("--headless --frames 65 --data-dir " + data + " --input " + dump +
                                  " --log " + (dir.path() / "log.txt").string(),
                              dir);
@@ -223,13 +200,13 @@ TEST(HeadlessCommand, AnUnreadableSaveIsOneLineAndExitTwoAndStaysAsItWas) {
 // 1000-coin button comes; the dump tells the sounds since the last dump and the open dialog.
 TEST(HeadlessCommand, FrameZeroEventsComeBeforeStartUpAndTheDumpTellsSoundsAndTheDialog) {
   TempDir dir;
-  std::string script = write(dir, "s.txt",
-                             "0 ads ready\n"
-                             "0 dump\n"
-                             "70 dump\n"
-                             "71 dialog Lince\n"
-                             "75 tapon boton_mill_puntos\n"
-                             "80 dump\n");
+  std::string script = writeFile(dir, "s.txt",
+                                 "0 ads ready\n"
+                                 "0 dump\n"
+                                 "70 dump\n"
+                                 "71 dialog Lince\n"
+                                 "75 tapon boton_mill_puntos\n"
+                                 "80 dump\n");
   CommandRun r = tronkel("--headless --frames 80 --input " + script, dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto d = dumps(r.out);
@@ -253,7 +230,7 @@ TEST(HeadlessCommand, FrameZeroEventsComeBeforeStartUpAndTheDumpTellsSoundsAndTh
 
 TEST(HeadlessCommand, TheSameSeedAndScriptGiveTheSameDumps) {
   TempDir dir;
-  std::string script = write(dir, "s.txt", "62 tapon info\n70 dump\n90 dump\n");
+  std::string script = writeFile(dir, "s.txt", "62 tapon info\n70 dump\n90 dump\n");
   auto once = [&](const std::string& sub) {
     return tronkel("--headless --frames 100 --seed 11 --data-dir " + (dir.path() / sub).string() +
                        " --input " + script,

@@ -26,6 +26,7 @@
 #include "server/service.h"
 #include "server/settings.h"
 #include "server/store.h"
+#include "tests/support/command.h"
 #include "tests/support/real_score_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -364,33 +365,8 @@ TEST_F(ServerLimits, SilentConnectionsAreDroppedAndTheRestServed) {
   }
 }
 
-struct CommandRun {
-  int exitCode = -1;
-  std::string out, err;
-};
-
 CommandRun serverCommand(const std::string& args, const TempDir& dir) {
-  std::string errFile = (dir.path() / "stderr.txt").string();
-  std::string cmd = std::string(TRONKEL_SERVER_BINARY) + " " + args + " 2>" + errFile;
-  CommandRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream e(errFile);
-  std::stringstream ss;
-  ss << e.rdbuf();
-  r.err = ss.str();
-  return r;
-}
-
-std::string writeFile(const TempDir& dir, const std::string& name, const std::string& text) {
-  auto path = dir.path() / name;
-  std::ofstream(path) << text;
-  return path.string();
+  return runCommand(TRONKEL_SERVER_BINARY, args, dir);
 }
 
 TEST(ServerCommand, BadSettingsAreOneLineAndExitTwo) {
