@@ -31,25 +31,6 @@ double smooth(double e0, double e1, double x) {
   return t * t * (3 - 2 * t);
 }
 
-// A shape turned by `angle` radians (clockwise on the screen) around (cx, cy).
-Shape turned(const Shape& s, double cx, double cy, double angle) {
-  double c = std::cos(angle), sn = std::sin(angle);
-  auto d = s.dist;
-  tk::Box b = s.bounds;
-  tk::Box out{1e9, 1e9, -1e9, -1e9};
-  for (double x : {b.left, b.right})
-    for (double y : {b.top, b.bottom}) {
-      double u = cx + (x - cx) * c - (y - cy) * sn, v = cy + (x - cx) * sn + (y - cy) * c;
-      out = tk::Box{std::min(out.left, u), std::min(out.top, v), std::max(out.right, u),
-                    std::max(out.bottom, v)};
-    }
-  return Shape{[d, cx, cy, c, sn](double x, double y) {
-                 double dx = x - cx, dy = y - cy;
-                 return d(cx + dx * c + dy * sn, cy - dx * sn + dy * c);
-               },
-               out};
-}
-
 // A stroke along part of a circle, angles in radians (clockwise on the screen), round ends.
 Shape arc(double cx, double cy, double r, double a0, double a1, double w) {
   Point p0{cx + r * std::cos(a0), cy + r * std::sin(a0)};
@@ -1164,15 +1145,8 @@ void paintFondoPeru(tk::Image& img) {
 
 // ---- Instructions, pause and the extra-life offer ------------------------------------------
 
-Shape rounded(const Shape& s, double r) {
-  auto d = s.dist;
-  tk::Box b = s.bounds;
-  return Shape{[d, r](double x, double y) { return d(x, y) - r; },
-               tk::Box{b.left - r, b.top - r, b.right + r, b.bottom + r}};
-}
-
 Shape playTriangle(double cx, double cy, double s) {
-  return rounded(
+  return grown(
       polygon({{cx - s * 0.4, cy - s * 0.62}, {cx + s * 0.62, cy}, {cx - s * 0.4, cy + s * 0.62}}),
       s * 0.08);
 }

@@ -35,55 +35,156 @@ Rgba withAlpha(Rgba c, double alpha) {
   return c;
 }
 
+void Paint::operator()(const double* xs, const double* ys, int n, Rgba* out) const {
+  for (int i = 0; i < n; i += kSpan) fn_->at(xs + i, ys + i, std::min(kSpan, n - i), out + i);
+}
+
+void Shape::dist(const double* xs, const double* ys, int n, double* out) const {
+  for (int i = 0; i < n; i += kSpan) fn->at(xs + i, ys + i, std::min(kSpan, n - i), out + i);
+}
+
+namespace {
+// A paint or shape from a loop over the points: `one(x, y)` is inlined into it.
+template <class One>
+Paint paintOf(One one) {
+  struct Fn final : PaintFn {
+    explicit Fn(One o) : one(std::move(o)) {}
+    void at(const double* xs, const double* ys, int n, Rgba* out) const override {
+      for (int i = 0; i < n; ++i) out[i] = one(xs[i], ys[i]);
+    }
+    One one;
+  };
+  return Paint(std::make_shared<const Fn>(std::move(one)));
+}
+// A paint that changes only down the picture: worked out once for a run of points on one row.
+template <class OfY>
+Paint paintOfY(OfY ofY) {
+  struct Fn final : PaintFn {
+    explicit Fn(OfY f) : ofY(std::move(f)) {}
+    void at(const double*, const double* ys, int n, Rgba* out) const override {
+      for (int i = 0; i < n; ++i) out[i] = i > 0 && ys[i] == ys[i - 1] ? out[i - 1] : ofY(ys[i]);
+    }
+    OfY ofY;
+  };
+  return Paint(std::make_shared<const Fn>(std::move(ofY)));
+}
+template <class One>
+Shape shapeOf(One one, tk::Box b) {
+  struct Fn final : ShapeFn {
+    explicit Fn(One o) : one(std::move(o)) {}
+    void at(const double* xs, const double* ys, int n, double* out) const override {
+      for (int i = 0; i < n; ++i) out[i] = one(xs[i], ys[i]);
+    }
+    One one;
+  };
+  return Shape(std::make_shared<const Fn>(std::move(one)), b);
+}
+// A shape worked out from another's distances at the same points: `after(d)` for each.
+template <class After>
+Shape mapped(const Shape& s, After after, tk::Box b) {
+  struct Fn final : ShapeFn {
+    Fn(std::shared_ptr<const ShapeFn> s, After a) : s(std::move(s)), after(std::move(a)) {}
+    void at(const double* xs, const double* ys, int n, double* out) const override {
+      s->at(xs, ys, n, out);
+      for (int i = 0; i < n; ++i) out[i] = after(out[i]);
+    }
+    std::shared_ptr<const ShapeFn> s;
+    After after;
+  };
+  return Shape(std::make_shared<const Fn>(s.fn, std::move(after)), b);
+}
+// A shape worked out from two others' distances at the same points: `both(da, db)` for each.
+template <class Both>
+Shape combined(const Shape& a, const Shape& b, Both both, tk::Box box) {
+  struct Fn final : ShapeFn {
+    Fn(std::shared_ptr<const ShapeFn> a, std::shared_ptr<const ShapeFn> b, Both f)
+        : a(std::move(a)), b(std::move(b)), both(std::move(f)) {}
+    void at(const double* xs, const double* ys, int n, double* out) const override {
+      double other[kSpan];
+      a->at(xs, ys, n, out);
+      b->at(xs, ys, n, other);
+      for (int i = 0; i < n; ++i) out[i] = both(out[i], other[i]);
+    }
+    std::shared_ptr<const ShapeFn> a, b;
+    Both both;
+  };
+  return Shape(std::make_shared<const Fn>(a.fn, b.fn, std::move(both)), box);
+}
+// A shape seen from moved points: its distance at `move(x, y)`.
+template <class Move>
+Shape moved(const Shape& s, Move move, tk::Box b) {
+  struct Fn final : ShapeFn {
+    Fn(std::shared_ptr<const ShapeFn> s, Move m) : s(std::move(s)), move(std::move(m)) {}
+    void at(const double* xs, const double* ys, int n, double* out) const override {
+      double mx[kSpan], my[kSpan];
+      for (int i = 0; i < n; ++i) move(xs[i], ys[i], mx[i], my[i]);
+      s->at(mx, my, n, out);
+    }
+    std::shared_ptr<const ShapeFn> s;
+    Move move;
+  };
+  return Shape(std::make_shared<const Fn>(s.fn, std::move(move)), b);
+}
+}  // namespace
+
 Paint solid(Rgba c) {
-  return [c](double, double) { return c; };
+  struct Fn final : PaintFn {
+    explicit Fn(Rgba c) : c(c) {}
+    void at(const double*, const double*, int n, Rgba* out) const override {
+      std::fill(out, out + n, c);
+    }
+    Rgba c;
+  };
+  return Paint(std::make_shared<const Fn>(c));
 }
 Paint vertical(double y0, Rgba top, double y1, Rgba bottom) {
-  return [=](double, double y) { return mix(top, bottom, (y - y0) / (y1 - y0)); };
+  return paintOfY([=](double y) { return mix(top, bottom, (y - y0) / (y1 - y0)); });
 }
 Paint horizontal(double x0, Rgba left, double x1, Rgba right) {
-  return [=](double x, double) { return mix(left, right, (x - x0) / (x1 - x0)); };
+  return paintOf([=](double x, double) { return mix(left, right, (x - x0) / (x1 - x0)); });
 }
 Paint verticalStops(double y0, double y1, std::vector<Rgba> stops) {
-  return [=, stops = std::move(stops)](double, double y) {
+  return paintOfY([=, stops = std::move(stops)](double y) {
     if (stops.size() == 1) return stops[0];
     double t = std::clamp((y - y0) / (y1 - y0), 0.0, 1.0) * double(stops.size() - 1);
     size_t i = std::min(size_t(t), stops.size() - 2);
     return mix(stops[i], stops[i + 1], t - double(i));
-  };
+  });
 }
 Paint radial(double cx, double cy, double r, Rgba inner, Rgba outer) {
-  return [=](double x, double y) { return mix(inner, outer, length(x - cx, y - cy) / r); };
+  return paintOf([=](double x, double y) { return mix(inner, outer, length(x - cx, y - cy) / r); });
 }
 
 Shape rect(double x0, double y0, double x1, double y1) {
-  return Shape{[=](double x, double y) { return boxDist(x, y, x0, y0, x1, y1); },
-               tk::Box{x0, y0, x1, y1}};
+  return shapeOf([=](double x, double y) { return boxDist(x, y, x0, y0, x1, y1); },
+                 tk::Box{x0, y0, x1, y1});
 }
 
 Shape roundRect(double x0, double y0, double x1, double y1, double radius) {
   radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
-  return Shape{[=](double x, double y) {
-                 return boxDist(x, y, x0 + radius, y0 + radius, x1 - radius, y1 - radius) - radius;
-               },
-               tk::Box{x0, y0, x1, y1}};
+  return shapeOf(
+      [=](double x, double y) {
+        return boxDist(x, y, x0 + radius, y0 + radius, x1 - radius, y1 - radius) - radius;
+      },
+      tk::Box{x0, y0, x1, y1});
 }
 
 Shape ellipse(double cx, double cy, double rx, double ry) {
-  return Shape{[=](double x, double y) {
-                 double u = (x - cx) / rx, v = (y - cy) / ry;
-                 double k = length(u, v);
-                 if (k < 1e-9) return -std::min(rx, ry);
-                 // First-order distance: the implicit value over its gradient's length.
-                 double g = length(u / rx, v / ry) / k;
-                 return (k - 1) / g;
-               },
-               tk::Box{cx - rx, cy - ry, cx + rx, cy + ry}};
+  return shapeOf(
+      [=](double x, double y) {
+        double u = (x - cx) / rx, v = (y - cy) / ry;
+        double k = length(u, v);
+        if (k < 1e-9) return -std::min(rx, ry);
+        // First-order distance: the implicit value over its gradient's length.
+        double g = length(u / rx, v / ry) / k;
+        return (k - 1) / g;
+      },
+      tk::Box{cx - rx, cy - ry, cx + rx, cy + ry});
 }
 
 Shape circle(double cx, double cy, double r) {
-  return Shape{[=](double x, double y) { return length(x - cx, y - cy) - r; },
-               tk::Box{cx - r, cy - r, cx + r, cy + r}};
+  return shapeOf([=](double x, double y) { return length(x - cx, y - cy) - r; },
+                 tk::Box{cx - r, cy - r, cx + r, cy + r});
 }
 
 Shape polygon(std::vector<Point> pts) {
@@ -95,33 +196,41 @@ Shape polygon(std::vector<Point> pts) {
     b.right = std::max(b.right, p.x);
     b.bottom = std::max(b.bottom, p.y);
   }
-  return Shape{
-      [pts = std::move(pts)](double x, double y) {
-        double best = std::numeric_limits<double>::max();
-        bool inside = false;
-        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-          const Point& a = pts[j];
-          const Point& c = pts[i];
-          double ex = c.x - a.x, ey = c.y - a.y;
-          double len2 = ex * ex + ey * ey;
+  // Edge by edge over all the points, so the inner loop runs over the points.
+  struct Fn final : ShapeFn {
+    explicit Fn(std::vector<Point> p) : pts(std::move(p)) {}
+    void at(const double* xs, const double* ys, int n, double* out) const override {
+      bool inside[kSpan] = {};
+      std::fill(out, out + n, std::numeric_limits<double>::max());
+      for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Point& a = pts[j];
+        const Point& c = pts[i];
+        double ex = c.x - a.x, ey = c.y - a.y;
+        double len2 = ex * ex + ey * ey;
+        for (int k = 0; k < n; ++k) {
+          double x = xs[k], y = ys[k];
           double t = len2 > 0 ? std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0) : 0;
-          best = std::min(best, length(x - a.x - ex * t, y - a.y - ey * t));
-          if ((a.y > y) != (c.y > y) && x < a.x + (y - a.y) * ex / ey) inside = !inside;
+          out[k] = std::min(out[k], length(x - a.x - ex * t, y - a.y - ey * t));
+          if ((a.y > y) != (c.y > y) && x < a.x + (y - a.y) * ex / ey) inside[k] = !inside[k];
         }
-        return inside ? -best : best;
-      },
-      b};
+      }
+      for (int k = 0; k < n; ++k)
+        if (inside[k]) out[k] = -out[k];
+    }
+    std::vector<Point> pts;
+  };
+  return Shape(std::make_shared<const Fn>(std::move(pts)), b);
 }
 
 Shape capsule(Point a, Point b, double width) {
   double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey, r = width / 2;
-  return Shape{[=](double x, double y) {
-                 double t =
-                     len2 > 0 ? std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0) : 0;
-                 return length(x - a.x - ex * t, y - a.y - ey * t) - r;
-               },
-               tk::Box{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
-                       std::max(a.y, b.y) + r}};
+  return shapeOf(
+      [=](double x, double y) {
+        double t = len2 > 0 ? std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0) : 0;
+        return length(x - a.x - ex * t, y - a.y - ey * t) - r;
+      },
+      tk::Box{std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
+              std::max(a.y, b.y) + r});
 }
 
 Shape terrain(std::function<double(double x)> top, double x0, double x1, double bottom) {
@@ -132,70 +241,141 @@ Shape terrain(std::function<double(double x)> top, double x0, double x1, double 
     tops.push_back(top(x));
     highest = std::min(highest, tops.back());
   }
-  return Shape{[tops = std::move(tops), top = std::move(top), x0, x1, bottom](double x, double y) {
-                 double col = x - (std::floor(x0) + 0.5);
-                 double t = col >= 0 && col == std::floor(col) && size_t(col) < tops.size()
-                                ? tops[size_t(col)]
-                                : top(x);
-                 // Distance along y only: good enough for gentle slopes.
-                 return std::max({t - y, y - bottom, x0 - x, x - x1});
-               },
-               tk::Box{x0, highest, x1, bottom}};
+  return shapeOf(
+      [tops = std::move(tops), top = std::move(top), x0, x1, bottom](double x, double y) {
+        double col = x - (std::floor(x0) + 0.5);
+        double t = col >= 0 && col == std::floor(col) && size_t(col) < tops.size()
+                       ? tops[size_t(col)]
+                       : top(x);
+        // Distance along y only: good enough for gentle slopes.
+        return std::max({t - y, y - bottom, x0 - x, x - x1});
+      },
+      tk::Box{x0, highest, x1, bottom});
 }
 
 Shape outline(const Shape& s, double width) {
-  auto d = s.dist;
-  return Shape{[d, width](double x, double y) { return std::abs(d(x, y)) - width / 2; },
-               grow(s.bounds, width / 2)};
+  return mapped(
+      s, [width](double d) { return std::abs(d) - width / 2; }, grow(s.bounds, width / 2));
 }
 
 Shape inner(const Shape& s, double width) {
-  auto d = s.dist;
-  return Shape{[d, width](double x, double y) {
-                 double v = d(x, y);
-                 return std::max(v, -v - width);
-               },
-               s.bounds};
+  return mapped(
+      s, [width](double v) { return std::max(v, -v - width); }, s.bounds);
+}
+
+Shape grown(const Shape& s, double r) {
+  tk::Box b = s.bounds;
+  return mapped(
+      s, [r](double d) { return d - r; },
+      tk::Box{b.left - r, b.top - r, b.right + r, b.bottom + r});
 }
 
 Shape nothing() {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  return Shape{[](double, double) { return 1e9; }, tk::Box{inf, inf, -inf, -inf}};
+  return shapeOf([](double, double) { return 1e9; }, tk::Box{inf, inf, -inf, -inf});
 }
 
+namespace {
+// A union of many shapes, kept flat however it was built up: the first part's distance, then
+// each further part taken only at the points its box comes nearer than the distance so far (a
+// shape is no nearer than its box), so far parts of a long union cost one box test a point.
+struct Union final : ShapeFn {
+  struct Part {
+    std::shared_ptr<const ShapeFn> fn;
+    tk::Box box;
+  };
+  std::vector<Part> parts;
+
+  void at(const double* xs, const double* ys, int n, double* out) const override {
+    parts[0].fn->at(xs, ys, n, out);
+    double px[kSpan], py[kSpan], pd[kSpan];
+    int which[kSpan];
+    // The points' own box: a part whose box lies apart from it, no nearer than the farthest
+    // distance so far, cannot come nearer at any of them and is passed over at one test.
+    double left = xs[0], right = xs[0], top = ys[0], bottom = ys[0], farthest = out[0];
+    for (int i = 1; i < n; ++i) {
+      left = std::min(left, xs[i]);
+      right = std::max(right, xs[i]);
+      top = std::min(top, ys[i]);
+      bottom = std::max(bottom, ys[i]);
+      farthest = std::max(farthest, out[i]);
+    }
+    for (size_t k = 1; k < parts.size(); ++k) {
+      const tk::Box& bb = parts[k].box;
+      double gx = std::max({bb.left - right, left - bb.right, 0.0});
+      double gy = std::max({bb.top - bottom, top - bb.bottom, 0.0});
+      if ((gx > 0 || gy > 0) && length(gx, gy) >= farthest) continue;
+      int m = 0;
+      for (int i = 0; i < n; ++i)
+        if (boxDist(xs[i], ys[i], bb.left, bb.top, bb.right, bb.bottom) < out[i]) {
+          px[m] = xs[i];
+          py[m] = ys[i];
+          which[m++] = i;
+        }
+      if (m == 0) continue;
+      parts[k].fn->at(px, py, m, pd);
+      for (int j = 0; j < m; ++j) out[which[j]] = std::min(out[which[j]], pd[j]);
+      farthest = out[0];
+      for (int i = 1; i < n; ++i) farthest = std::max(farthest, out[i]);
+    }
+  }
+};
+}  // namespace
+
 Shape unite(const Shape& a, const Shape& b) {
-  auto da = a.dist, db = b.dist;
-  tk::Box bb = b.bounds;
-  // A shape is no nearer than its box: far parts of a long union cost one box test each.
-  return Shape{[da, db, bb](double x, double y) {
-                 double d = da(x, y);
-                 if (boxDist(x, y, bb.left, bb.top, bb.right, bb.bottom) < d)
-                   d = std::min(d, db(x, y));
-                 return d;
-               },
+  auto u = std::make_shared<Union>();
+  if (auto* left = dynamic_cast<const Union*>(a.fn.get()))
+    u->parts = left->parts;
+  else
+    u->parts.push_back({a.fn, a.bounds});
+  u->parts.push_back({b.fn, b.bounds});
+  return Shape(std::move(u),
                tk::Box{std::min(a.bounds.left, b.bounds.left), std::min(a.bounds.top, b.bounds.top),
                        std::max(a.bounds.right, b.bounds.right),
-                       std::max(a.bounds.bottom, b.bounds.bottom)}};
+                       std::max(a.bounds.bottom, b.bounds.bottom)});
 }
 
 Shape intersect(const Shape& a, const Shape& b) {
-  auto da = a.dist, db = b.dist;
-  return Shape{[da, db](double x, double y) { return std::max(da(x, y), db(x, y)); },
-               tk::Box{std::max(a.bounds.left, b.bounds.left), std::max(a.bounds.top, b.bounds.top),
-                       std::min(a.bounds.right, b.bounds.right),
-                       std::min(a.bounds.bottom, b.bounds.bottom)}};
+  return combined(
+      a, b, [](double da, double db) { return std::max(da, db); },
+      tk::Box{std::max(a.bounds.left, b.bounds.left), std::max(a.bounds.top, b.bounds.top),
+              std::min(a.bounds.right, b.bounds.right),
+              std::min(a.bounds.bottom, b.bounds.bottom)});
 }
 
 Shape subtract(const Shape& a, const Shape& b) {
-  auto da = a.dist, db = b.dist;
-  return Shape{[da, db](double x, double y) { return std::max(da(x, y), -db(x, y)); }, a.bounds};
+  return combined(
+      a, b, [](double da, double db) { return std::max(da, -db); }, a.bounds);
 }
 
 Shape offset(const Shape& s, double dx, double dy) {
-  auto d = s.dist;
-  return Shape{
-      [d, dx, dy](double x, double y) { return d(x - dx, y - dy); },
-      tk::Box{s.bounds.left + dx, s.bounds.top + dy, s.bounds.right + dx, s.bounds.bottom + dy}};
+  return moved(
+      s,
+      [dx, dy](double x, double y, double& mx, double& my) {
+        mx = x - dx;
+        my = y - dy;
+      },
+      tk::Box{s.bounds.left + dx, s.bounds.top + dy, s.bounds.right + dx, s.bounds.bottom + dy});
+}
+
+Shape turned(const Shape& s, double cx, double cy, double angle) {
+  double c = std::cos(angle), sn = std::sin(angle);
+  tk::Box b = s.bounds;
+  tk::Box out{1e9, 1e9, -1e9, -1e9};
+  for (double x : {b.left, b.right})
+    for (double y : {b.top, b.bottom}) {
+      double u = cx + (x - cx) * c - (y - cy) * sn, v = cy + (x - cx) * sn + (y - cy) * c;
+      out = tk::Box{std::min(out.left, u), std::min(out.top, v), std::max(out.right, u),
+                    std::max(out.bottom, v)};
+    }
+  return moved(
+      s,
+      [cx, cy, c, sn](double x, double y, double& mx, double& my) {
+        double dx = x - cx, dy = y - cy;
+        mx = cx + dx * c + dy * sn;
+        my = cy - dx * sn + dy * c;
+      },
+      out);
 }
 
 Shape star(double cx, double cy, double r, int points, double inner, double rot) {
@@ -288,24 +468,34 @@ void inBands(int rows, double area, Band band) {
 
 void fillAll(tk::Image& img, const Paint& paint) {
   inBands(img.h, double(img.w) * img.h, [&](int from, int to) {
+    double xs[kSpan], ys[kSpan];
+    Rgba cs[kSpan];
     for (int y = from; y < to; ++y)
-      for (int x = 0; x < img.w; ++x) {
-        Rgba c = paint(x + 0.5, y + 0.5);
-        uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
+      for (int x0 = 0; x0 < img.w; x0 += kSpan) {
+        int n = std::min(kSpan, img.w - x0);
+        for (int i = 0; i < n; ++i) {
+          xs[i] = x0 + i + 0.5;
+          ys[i] = y + 0.5;
+        }
+        paint(xs, ys, n, cs);
+        uint8_t* p = &img.rgba[(size_t(y) * img.w + x0) * 4];
+        for (int i = 0; i < n; ++i, p += 4) {
+          p[0] = cs[i].r;
+          p[1] = cs[i].g;
+          p[2] = cs[i].b;
+          p[3] = cs[i].a;
+        }
       }
   });
 }
 
 namespace {
-// Runs fn(x, y, distance) over the pixels of the box (clipped to the picture) that lie within
-// `reach` of the shape. The distance is first taken at the centre of 8x8 tiles: a tile far
-// outside is skipped, a tile deep inside gets -1 everywhere, and only tiles near the edge are
-// measured pixel by pixel. The margin of twice the tile's half diagonal allows for distances
-// that run up to twice as fast as the true one (ellipses, steep terrain).
+// Runs fn(y, xs, ds, n) over the pixels of the box (clipped to the picture) that lie within
+// `reach` of the shape, a span of one row at a time: xs the columns, ds the distances. The
+// distance is first taken at the centre of 8x8 tiles: a tile far outside is skipped, a tile deep
+// inside gets -1 everywhere, and only tiles near the edge are measured pixel by pixel. The margin
+// of twice the tile's half diagonal allows for distances that run up to twice as fast as the
+// true one (ellipses, steep terrain).
 // Big boxes are split into bands of tile rows, one thread a band: every pixel is worked out on
 // its own, so the picture comes out the same whatever the number of threads.
 template <class Fn>
@@ -316,16 +506,57 @@ void scan(tk::Image& img, tk::Box b, const Shape& shape, double reach, Fn fn) {
   int x1 = std::min(img.w - 1, int(std::ceil(b.right)) + 1);
   int y1 = std::min(img.h - 1, int(std::ceil(b.bottom)) + 1);
   if (x1 < x0 || y1 < y0) return;
+  const int tiles = (x1 - x0) / kTile + 1;
   auto band = [&](int from, int to) {  // tile rows [from, to)
+    enum Kind : uint8_t { kSkip, kInside, kEdge };
+    std::vector<Kind> kinds(static_cast<size_t>(tiles));
+    const size_t count = static_cast<size_t>(tiles);
+    std::vector<double> cx(count), cy(count), cd(count);
+    double px[kSpan], py[kSpan], pd[kSpan];
+    int cols[kSpan];
     for (int row = from; row < to; ++row) {
-      int ty = y0 + row * kTile;
-      for (int tx = x0; tx <= x1; tx += kTile) {
-        int ex = std::min(x1, tx + kTile - 1), ey = std::min(y1, ty + kTile - 1);
-        double d = shape.dist((tx + ex + 1) / 2.0, (ty + ey + 1) / 2.0);
-        if (d - kMargin > reach) continue;
-        bool inside = d + kMargin < -0.5;
-        for (int y = ty; y <= ey; ++y)
-          for (int x = tx; x <= ex; ++x) fn(x, y, inside ? -1.0 : shape.dist(x + 0.5, y + 0.5));
+      int ty = y0 + row * kTile, ey = std::min(y1, ty + kTile - 1);
+      for (int t = 0; t < tiles; ++t) {
+        int tx = x0 + t * kTile, ex = std::min(x1, tx + kTile - 1);
+        cx[size_t(t)] = (tx + ex + 1) / 2.0;
+        cy[size_t(t)] = (ty + ey + 1) / 2.0;
+      }
+      shape.dist(cx.data(), cy.data(), tiles, cd.data());
+      for (int t = 0; t < tiles; ++t) {
+        double d = cd[size_t(t)];
+        kinds[size_t(t)] = d - kMargin > reach ? kSkip : d + kMargin < -0.5 ? kInside : kEdge;
+      }
+      for (int y = ty; y <= ey; ++y) {
+        // Deep inside: -1 without measuring. Near the edge: measured a span at a time.
+        int m = 0;
+        auto flush = [&] {
+          shape.dist(px, py, m, pd);
+          fn(y, cols, pd, m);
+          m = 0;
+        };
+        for (int t = 0; t < tiles; ++t) {
+          if (kinds[size_t(t)] == kSkip) continue;
+          int tx = x0 + t * kTile, ex = std::min(x1, tx + kTile - 1);
+          if (kinds[size_t(t)] == kInside) {
+            int inCols[kTile];
+            double inDs[kTile];
+            for (int x = tx; x <= ex; ++x) {
+              inCols[x - tx] = x;
+              inDs[x - tx] = -1.0;
+            }
+            fn(y, inCols, inDs, ex - tx + 1);
+            continue;
+          }
+          // A span holds neighbouring pixels only, so that its box stays small.
+          if (m > 0 && cols[m - 1] != tx - 1) flush();
+          for (int x = tx; x <= ex; ++x) {
+            px[m] = x + 0.5;
+            py[m] = y + 0.5;
+            cols[m++] = x;
+            if (m == kSpan) flush();
+          }
+        }
+        if (m > 0) flush();
       }
     }
   };
@@ -334,19 +565,45 @@ void scan(tk::Image& img, tk::Box b, const Shape& shape, double reach, Fn fn) {
 }  // namespace
 
 void fill(tk::Image& img, const Shape& shape, const Paint& paint) {
-  scan(img, shape.bounds, shape, 0.5, [&](int x, int y, double d) {
-    double cov = 0.5 - d;
-    if (cov > 0) blend(img, x, y, paint(x + 0.5, y + 0.5), cov);
+  scan(img, shape.bounds, shape, 0.5, [&](int y, const int* xs, const double* ds, int n) {
+    // Only the covered pixels are painted.
+    double px[kSpan], py[kSpan], cov[kSpan];
+    int cols[kSpan];
+    Rgba cs[kSpan];
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      double c = 0.5 - ds[i];
+      if (c > 0) {
+        px[m] = xs[i] + 0.5;
+        py[m] = y + 0.5;
+        cov[m] = c;
+        cols[m++] = xs[i];
+      }
+    }
+    if (m == 0) return;
+    paint(px, py, m, cs);
+    for (int j = 0; j < m; ++j) blend(img, cols[j], y, cs[j], cov[j]);
   });
 }
 
-void fill(tk::Image& img, const Shape& shape, Rgba c) { fill(img, shape, solid(c)); }
+void fill(tk::Image& img, const Shape& shape, Rgba c) {
+  scan(img, shape.bounds, shape, 0.5, [&](int y, const int* xs, const double* ds, int n) {
+    for (int i = 0; i < n; ++i) {
+      double cov = 0.5 - ds[i];
+      if (cov > 0) blend(img, xs[i], y, c, cov);
+    }
+  });
+}
 
 void glow(tk::Image& img, const Shape& shape, Rgba c, double spread) {
-  scan(img, grow(shape.bounds, spread), shape, spread, [&](int x, int y, double d) {
-    double t = d <= 0 ? 1.0 : std::max(0.0, 1.0 - d / spread);
-    if (t > 0) blend(img, x, y, c, t * t);
-  });
+  scan(img, grow(shape.bounds, spread), shape, spread,
+       [&](int y, const int* xs, const double* ds, int n) {
+         for (int i = 0; i < n; ++i) {
+           double d = ds[i];
+           double t = d <= 0 ? 1.0 : std::max(0.0, 1.0 - d / spread);
+           if (t > 0) blend(img, xs[i], y, c, t * t);
+         }
+       });
 }
 
 void blit(tk::Image& dst, const tk::Image& src, int x, int y) {

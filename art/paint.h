@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/assets.h"
@@ -28,8 +30,38 @@ struct Point {
 // library's careful hypot is the single biggest cost of painting.
 inline double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
-// The colour at a pixel centre.
-using Paint = std::function<Rgba(double x, double y)>;
+// Paints and shapes are worked out a row of points at a time, never more than kSpan at once,
+// so a picture costs one call per part per span instead of one per pixel, and the loops inside
+// are plain arithmetic over arrays.
+constexpr int kSpan = 64;
+
+// The colour at points (pixel centres).
+class PaintFn {
+ public:
+  virtual ~PaintFn() = default;
+  virtual void at(const double* xs, const double* ys, int n, Rgba* out) const = 0;
+};
+
+// A colour at every point, from one of the paints below or any function f(x, y) -> Rgba.
+class Paint {
+ public:
+  explicit Paint(std::shared_ptr<const PaintFn> fn) : fn_(std::move(fn)) {}
+  template <class F>
+  requires(!std::is_same_v<std::remove_cvref_t<F>, Paint> &&
+           std::is_invocable_r_v<Rgba, const F&, double, double>)
+      Paint(F f);  // NOLINT: a lambda is a paint
+  Rgba operator()(double x, double y) const {
+    Rgba c;
+    fn_->at(&x, &y, 1, &c);
+    return c;
+  }
+  // Any number of points.
+  void operator()(const double* xs, const double* ys, int n, Rgba* out) const;
+
+ private:
+  std::shared_ptr<const PaintFn> fn_;
+};
+
 Paint solid(Rgba c);
 Paint vertical(double y0, Rgba top, double y1, Rgba bottom);
 Paint horizontal(double x0, Rgba left, double x1, Rgba right);
@@ -37,11 +69,31 @@ Paint horizontal(double x0, Rgba left, double x1, Rgba right);
 Paint verticalStops(double y0, double y1, std::vector<Rgba> stops);
 Paint radial(double cx, double cy, double r, Rgba inner, Rgba outer);
 
-// A shape: the signed distance to its edge and the box outside which it is empty.
-struct Shape {
-  std::function<double(double x, double y)> dist;
-  tk::Box bounds;
+// The signed distance at points.
+class ShapeFn {
+ public:
+  virtual ~ShapeFn() = default;
+  virtual void at(const double* xs, const double* ys, int n, double* out) const = 0;
 };
+
+// A shape: the signed distance to its edge and the box outside which it is empty. Made by the
+// functions below, or from any function f(x, y) -> distance and its box.
+struct Shape {
+  std::shared_ptr<const ShapeFn> fn;
+  tk::Box bounds;
+
+  Shape(std::shared_ptr<const ShapeFn> f, tk::Box b) : fn(std::move(f)), bounds(b) {}
+  template <class F>
+  requires std::is_invocable_r_v<double, const F&, double, double> Shape(F f, tk::Box b);
+  double dist(double x, double y) const {
+    double d;
+    fn->at(&x, &y, 1, &d);
+    return d;
+  }
+  // Any number of points.
+  void dist(const double* xs, const double* ys, int n, double* out) const;
+};
+
 Shape rect(double x0, double y0, double x1, double y1);
 Shape roundRect(double x0, double y0, double x1, double y1, double radius);
 Shape ellipse(double cx, double cy, double rx, double ry);
@@ -68,6 +120,10 @@ Shape triangle(Point a, Point b, Point c);
 Shape turnedRect(double cx, double cy, double w, double h, double angle);
 // A heart about 2s wide, centred on (cx, cy).
 Shape heart(double cx, double cy, double s);
+// The shape turned by `angle` radians (clockwise on the screen) around (cx, cy).
+Shape turned(const Shape& s, double cx, double cy, double angle);
+// The shape grown outward by r (shrunk for r < 0), its corners rounded.
+Shape grown(const Shape& s, double r);
 
 // Blends one colour over a pixel with a coverage of 0 to 1 (source over).
 void blend(tk::Image& img, int x, int y, Rgba c, double coverage = 1.0);
@@ -89,5 +145,33 @@ tk::SpriteDef centred(const char* name, int w, int h, int frames,
 
 // A repeatable pseudo-random number in [0, 1) for speckles and stars.
 double hash01(uint32_t a, uint32_t b = 0);
+
+namespace detail {
+template <class F>
+struct PointPaint final : PaintFn {
+  explicit PointPaint(F f) : f(std::move(f)) {}
+  void at(const double* xs, const double* ys, int n, Rgba* out) const override {
+    for (int i = 0; i < n; ++i) out[i] = f(xs[i], ys[i]);
+  }
+  F f;
+};
+template <class F>
+struct PointShape final : ShapeFn {
+  explicit PointShape(F f) : f(std::move(f)) {}
+  void at(const double* xs, const double* ys, int n, double* out) const override {
+    for (int i = 0; i < n; ++i) out[i] = f(xs[i], ys[i]);
+  }
+  F f;
+};
+}  // namespace detail
+
+template <class F>
+requires(!std::is_same_v<std::remove_cvref_t<F>, Paint> &&
+         std::is_invocable_r_v<Rgba, const F&, double, double>) Paint::Paint(F f)
+    : fn_(std::make_shared<detail::PointPaint<F>>(std::move(f))) {}
+
+template <class F>
+requires std::is_invocable_r_v<double, const F&, double, double> Shape::Shape(F f, tk::Box b)
+    : fn(std::make_shared<detail::PointShape<F>>(std::move(f))), bounds(b) {}
 
 }  // namespace tronkel::art

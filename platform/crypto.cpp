@@ -6,11 +6,8 @@
 
 namespace tk {
 
-std::string sha1Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha1(), nullptr) != 1)
-    return std::string();
+namespace {
+std::string hexOf(const unsigned char* digest, unsigned int length) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(length * 2);
@@ -19,6 +16,21 @@ std::string sha1Hex(const std::string& bytes) {
     hex.push_back(kHex[digest[i] & 0xF]);
   }
   return hex;
+}
+}  // namespace
+
+std::string sha1Hex(const std::string& bytes) { return sha1Hex({std::string_view(bytes)}); }
+
+std::string sha1Hex(std::initializer_list<std::string_view> pieces) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+  bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha1(), nullptr) == 1;
+  for (std::string_view piece : pieces)
+    ok = ok && EVP_DigestUpdate(ctx, piece.data(), piece.size()) == 1;
+  ok = ok && EVP_DigestFinal_ex(ctx, digest, &length) == 1;
+  EVP_MD_CTX_free(ctx);
+  return ok ? hexOf(digest, length) : std::string();
 }
 
 std::string base64Encode(const std::string& bytes) {

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "platform/crypto.h"
 
@@ -54,36 +56,46 @@ fs::path PictureCache::file(const std::string& sprite, int frame) const {
   return dir_ / (sprite + "-" + std::to_string(frame) + ".rgba");
 }
 
+namespace {
+std::string_view bytesOf(const Image& img) {
+  return {reinterpret_cast<const char*>(img.rgba.data()), img.rgba.size()};
+}
+}  // namespace
+
 bool PictureCache::load(const std::string& sprite, int frame, Image& img) const {
   std::ifstream in(file(sprite, frame), std::ios::binary);
   if (!in) return false;
-  size_t body = kMagicSize + 8 + img.rgba.size();
-  std::string bytes(body + kDigestSize, '\0');
-  if (!in.read(bytes.data(), std::streamsize(bytes.size())) || in.peek() != EOF) return false;
+  // The pixels are read straight into the picture; should the file prove damaged, the picture
+  // is cleared again for painting.
+  char head[kMagicSize + 8], digest[kDigestSize];
   uint32_t size[2] = {uint32_t(img.w), uint32_t(img.h)};
-  if (bytes.compare(0, kMagicSize, kMagic) != 0 ||
-      std::memcmp(bytes.data() + kMagicSize, size, 8) != 0)
+  if (!in.read(head, sizeof head) || std::memcmp(head, kMagic, kMagicSize) != 0 ||
+      std::memcmp(head + kMagicSize, size, 8) != 0)
     return false;
-  std::string digest = bytes.substr(body);
-  bytes.resize(body);
-  if (sha1Hex(bytes) != digest) return false;
-  std::memcpy(img.rgba.data(), bytes.data() + kMagicSize + 8, img.rgba.size());
-  return true;
+  bool ok = in.read(reinterpret_cast<char*>(img.rgba.data()), std::streamsize(img.rgba.size())) &&
+            in.read(digest, kDigestSize) && in.peek() == EOF &&
+            sha1Hex({std::string_view(head, sizeof head), bytesOf(img)}) ==
+                std::string_view(digest, kDigestSize);
+  if (!ok) std::fill(img.rgba.begin(), img.rgba.end(), uint8_t(0));
+  return ok;
 }
 
 bool PictureCache::store(const std::string& sprite, int frame, const Image& img) const {
-  std::string bytes(kMagic);
+  char head[kMagicSize + 8];
   uint32_t size[2] = {uint32_t(img.w), uint32_t(img.h)};
-  bytes.append(reinterpret_cast<const char*>(size), 8);
-  bytes.append(reinterpret_cast<const char*>(img.rgba.data()), img.rgba.size());
-  bytes += sha1Hex(bytes);
+  std::memcpy(head, kMagic, kMagicSize);
+  std::memcpy(head + kMagicSize, size, 8);
+  std::string digest = sha1Hex({std::string_view(head, sizeof head), bytesOf(img)});
   // Written aside and renamed into place: a reader never sees half a file.
   fs::path target = file(sprite, frame), part = target;
   part += ".part" + std::to_string(getpid());
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), std::streamsize(bytes.size()))) {
-      out.close();
+    out.write(head, sizeof head);
+    out.write(reinterpret_cast<const char*>(img.rgba.data()), std::streamsize(img.rgba.size()));
+    out.write(digest.data(), std::streamsize(digest.size()));
+    out.close();
+    if (!out) {
       std::error_code ec;
       fs::remove(part, ec);
       return false;

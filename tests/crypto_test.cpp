@@ -16,7 +16,14 @@ TEST(Crypto, Sha1OfKnownTexts) {
        "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
       {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
   };
-  for (const auto& c : cases) EXPECT_EQ(tk::sha1Hex(c.bytes), c.hex) << c.bytes.substr(0, 20);
+  for (const auto& c : cases) {
+    EXPECT_EQ(tk::sha1Hex(c.bytes), c.hex) << c.bytes.substr(0, 20);
+    // In pieces, with an empty one among them, the digest is that of the pieces joined.
+    std::string_view all(c.bytes);
+    size_t cut = all.size() / 3;
+    EXPECT_EQ(tk::sha1Hex({all.substr(0, cut), std::string_view(), all.substr(cut)}), c.hex)
+        << c.bytes.substr(0, 20);
+  }
 }
 
 TEST(Crypto, Base64EncodesAndDecodesTheStandardVectors) {

@@ -22,8 +22,10 @@ struct Counted {
   Counted() {
     id = assets.addSprite({"spr_prueba", 7, 5, 0, 0, 2, {}, [this](tk::Image& img, int frame) {
                              ++paints;
+                             // Adds to what is there, as the painters blend over a clear
+                             // picture: a picture not cleared first comes out wrong.
                              for (size_t i = 0; i < img.rgba.size(); ++i)
-                               img.rgba[i] = uint8_t(i * 3 + size_t(frame) * 50);
+                               img.rgba[i] = uint8_t(img.rgba[i] + i * 3 + size_t(frame) * 50);
                            }});
   }
 };

@@ -8,10 +8,13 @@
 
 namespace tk {
 
-std::string sha1Hex(const std::string& bytes) {
+std::string sha1Hex(const std::string& bytes) { return sha1Hex({std::string_view(bytes)}); }
+
+std::string sha1Hex(std::initializer_list<std::string_view> pieces) {
   sha1_ctx ctx;
   sha1_init(&ctx);
-  sha1_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+  for (std::string_view piece : pieces)
+    sha1_update(&ctx, piece.size(), reinterpret_cast<const uint8_t*>(piece.data()));
   uint8_t digest[SHA1_DIGEST_SIZE];
   sha1_digest(&ctx, sizeof digest, digest);
   static constexpr char kHex[] = "0123456789abcdef";
