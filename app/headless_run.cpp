@@ -12,6 +12,7 @@
 
 #include "app/runs.h"
 #include "app/session.h"
+#include "core/inicio_variables.h"
 #include "core/save_store.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
@@ -112,6 +113,10 @@ int runHeadless(const Options& o) {
     // What the first shot paints is kept on disk for the next run of this build.
     gameAssets().usePictureCache(std::make_shared<tk::PictureCache>(tk::PictureCache::defaultRoot(),
                                                                     tk::PictureCache::thisBuild()));
+    // A shot of the start-up screen: its pictures are made together while the run sets up.
+    int64_t first = o.shots.front().frame;
+    for (const auto& sh : o.shots) first = std::min(first, sh.frame);
+    if (first <= kFramesInicio) prepareStartPictures();
   }
 
   auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);

@@ -8,6 +8,7 @@
 
 #include "app/rooms.h"
 #include "art/art.h"
+#include "core/inicio_variables.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/fetch_http.h"
 #else
@@ -24,6 +25,14 @@ const tk::Assets& gameAssets() {
     return &a;
   }();
   return assets;
+}
+
+void prepareStartPictures() {
+  const tk::Assets& assets = gameAssets();
+  std::vector<tk::SpriteId> ids;
+  for (const char* name : kPicturesInicio)
+    if (tk::SpriteId id = assets.findSprite(name); id != tk::kNoSprite) ids.push_back(id);
+  assets.prepare(ids);
 }
 
 void localeParts(const char* name, std::string& language, std::string& region) {

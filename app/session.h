@@ -32,6 +32,9 @@ using NetHttp = tk::CurlHttp;
 
 // Every picture, font and sound, built once per process (painting happens on demand).
 const tk::Assets& gameAssets();
+// Starts making the start-up screen's pictures on threads of their own (read from the disk when
+// kept there), so that its first frame waits for the slowest of them, not for all in turn.
+void prepareStartPictures();
 
 // What the save file's device identifier is made of, read off this machine.
 void fillSystemInfo(tk::SystemInfo& info);

@@ -55,6 +55,8 @@ int runWindow(const Options& o) {
   // The pictures of the first frame come from the disk when this build ran before.
   gameAssets().usePictureCache(std::make_shared<tk::PictureCache>(tk::PictureCache::defaultRoot(),
                                                                   tk::PictureCache::thisBuild()));
+  // Made while the window opens.
+  prepareStartPictures();
   int code = 0;
   auto w = WindowGame::open(o, std::move(so), code);
   if (!w) return code;

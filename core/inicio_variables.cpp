@@ -35,7 +35,7 @@ bool desbloquear_juego_oculto(tk::Game& g, bool anotarNumeros) {
 void inicio_variables::onCreate() {
   tk::Game& g = game();
   Globals& G = globals(g);
-  alarm[0] = 60;
+  alarm[0] = kFramesInicio;
   G.juegos = 0;
   G.sonido = 1;
   // A missing, damaged or altered file opens empty: every value takes its default.
@@ -80,9 +80,9 @@ void inicio_variables::onDraw() {
   tk::Game& g = game();
   tk::Canvas& c = g.canvas();
   const tk::Assets& a = g.assets();
-  if (tk::SpriteId s = a.findSprite("spr_fondo_inicio"); s != tk::kNoSprite)
+  if (tk::SpriteId s = a.findSprite(kPicturesInicio[0]); s != tk::kNoSprite)
     c.drawSprite(s, 0, 0, 0);
-  if (tk::SpriteId s = a.findSprite("spr_titulo"); s != tk::kNoSprite)
+  if (tk::SpriteId s = a.findSprite(kPicturesInicio[1]); s != tk::kNoSprite)
     c.drawSprite(s, 0, tk::kDisplayWidth / 2.0, tk::kDisplayHeight / 2.0 - 60);
   c.setColor(tk::kWhite);
   c.setHAlign(tk::HAlign::Center);

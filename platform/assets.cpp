@@ -66,28 +66,70 @@ const Image& Assets::image(SpriteId id, int frame) const {
   const SpriteDef& d = sprites_.at(id);
   if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
   int64_t key = imageKey(id, frame);
-  {
-    std::lock_guard lock(imagesMutex_);
+  std::unique_lock lock(imagesMutex_);
+  // A frame another thread is painting (prepare) is waited for, not painted twice.
+  for (;;) {
     auto it = images_.find(key);
-    if (it != images_.end()) return it->second;
+    if (it != images_.end()) return *it->second;
+    if (!painting_.count(key)) break;
+    paintedOne_.wait(lock);
   }
-  // Painted outside the lock: the painter thread may be busy with another picture. Should both
-  // paint this one, the first stored wins and the pictures are the same anyway.
-  std::shared_ptr<const PictureCache> cache;
-  bool store = false;
-  {
-    std::lock_guard lock(imagesMutex_);
-    cache = cache_;
-    store = storing_;
-  }
-  Image img(d.w, d.h);
-  if (!cache || !cache->load(d.name, frame, img)) {
-    if (d.paint) d.paint(img, frame);
+  painting_.insert(key);
+  std::shared_ptr<const PictureCache> cache = cache_;
+  bool store = storing_;
+  lock.unlock();
+  // Painted outside the lock. Whatever happens, the frame is no longer being painted after.
+  struct Done {
+    const Assets& a;
+    int64_t key;
+    ~Done() {
+      std::lock_guard lock(a.imagesMutex_);
+      a.painting_.erase(key);
+      a.paintedOne_.notify_all();
+    }
+  } done{*this, key};
+  auto img = std::make_shared<Image>(d.w, d.h);
+  bool keep = false;
+  if (!cache || !cache->load(d.name, frame, *img)) {
+    if (d.paint) d.paint(*img, frame);
     // Full-screen pictures are kept whenever painted: a screen shown again loads its picture.
-    if (cache && (store || img.rgba.size() >= kBigPictureBytes)) cache->store(d.name, frame, img);
+    keep = cache && (store || img->rgba.size() >= kBigPictureBytes);
   }
-  std::lock_guard lock(imagesMutex_);
-  return images_.try_emplace(key, std::move(img)).first->second;
+  std::lock_guard relock(imagesMutex_);
+  const Image& out = *images_.try_emplace(key, img).first->second;
+  // Written to the disk on the side: the frame that asked for the picture does not wait.
+  if (keep) writeLater({cache, d.name, frame, std::move(img)});
+  return out;
+}
+
+void Assets::writeLater(PictureWrite job) const {
+  writes_.push_back(std::move(job));
+  wroteOne_.notify_all();
+  if (writer_.joinable()) return;
+  writer_ = std::thread([this] {
+    std::unique_lock lock(imagesMutex_);
+    for (;;) {
+      wroteOne_.wait(lock, [this] { return !writes_.empty() || stopWriting_; });
+      if (writes_.empty()) return;  // stopping, and all written
+      PictureWrite w = std::move(writes_.front());
+      writes_.pop_front();
+      lock.unlock();
+      w.cache->store(w.sprite, w.frame, *w.image);
+      lock.lock();
+    }
+  });
+}
+
+void Assets::prepare(const std::vector<SpriteId>& ids) const {
+  for (SpriteId id : ids)
+    for (int f = 0; f < sprites_.at(id).frames; ++f)
+      preparers_.emplace_back([this, id, f] {
+        try {
+          image(id, f);
+        } catch (...) {
+          // Painted again where it is drawn, and any fault is met there.
+        }
+      });
 }
 
 void Assets::paintAhead(size_t maxFrameBytes) const {
@@ -112,7 +154,7 @@ void Assets::paintAheadFrame(SpriteId id, int frame) const {
   std::shared_ptr<const PictureCache> cache;
   {
     std::lock_guard lock(imagesMutex_);
-    if (images_.count(imageKey(id, frame))) return;
+    if (images_.count(imageKey(id, frame)) || painting_.count(imageKey(id, frame))) return;
     cache = cache_;
   }
   if (!cache) {
@@ -124,7 +166,7 @@ void Assets::paintAheadFrame(SpriteId id, int frame) const {
   if (d.paint) d.paint(img, frame);
   if (cache->store(d.name, frame, img)) return;
   std::lock_guard lock(imagesMutex_);  // the disk takes no more: kept here
-  images_.try_emplace(imageKey(id, frame), std::move(img));
+  images_.try_emplace(imageKey(id, frame), std::make_shared<const Image>(std::move(img)));
 }
 
 void Assets::forget(SpriteId id, int frame) const {
@@ -144,6 +186,16 @@ void Assets::storePictures(bool on) const {
 }
 
 Assets::~Assets() {
+  for (std::thread& t : preparers_) t.join();
+  // What waits to be written is written first: the next start reads it.
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(imagesMutex_);
+      stopWriting_ = true;
+    }
+    wroteOne_.notify_all();
+    writer_.join();
+  }
   if (painter_.joinable()) {
     stopPainting_ = true;
     painter_.join();

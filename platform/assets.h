@@ -3,13 +3,16 @@
 // contacts and buttons use. The pictures and samples themselves are made on demand (a headless
 // run without shots never paints anything).
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/types.h"
@@ -84,7 +87,8 @@ class Assets {
   // The contact box of a sprite frame relative to the origin, unscaled.
   Box localBox(SpriteId id) const;
   // Paints one frame (cached per sprite and frame). Safe to call from any thread; a frame is
-  // painted where it is first asked for, or ahead by paintAhead.
+  // painted where it is first asked for, or ahead by paintAhead. A frame kept on the disk is
+  // written there on a thread of its own; the assets finish every such write before they go.
   const Image& image(SpriteId id, int frame) const;
   // Starts painting, on a thread of its own, every frame of the sprites whose frames are at most
   // `maxFrameBytes`, so that their first draw costs no painting; returns at once. With a cache
@@ -92,6 +96,10 @@ class Assets {
   // most of them are not drawn for a long while, or at all. Bigger pictures (the full-screen
   // backgrounds) are painted on first use. Stops when the assets go.
   void paintAhead(size_t maxFrameBytes) const;
+  // Starts painting (or reading from the disk) every frame of these sprites at once, a thread
+  // each, and returns: a screen's first frame then waits only for the slowest of its pictures.
+  // Drawing a frame still being prepared waits for it.
+  void prepare(const std::vector<SpriteId>& ids) const;
   // Drops the painted copy of a frame that its user keeps in a form of its own (a texture); a
   // later image() paints it again.
   void forget(SpriteId id, int frame) const;
@@ -111,7 +119,23 @@ class Assets {
   std::vector<SoundDef> sounds_;
   std::unordered_map<std::string, int> spriteIds_, fontIds_, soundIds_;
   mutable std::mutex imagesMutex_;
-  mutable std::unordered_map<int64_t, Image> images_;  // node-based: references stay valid
+  // Shared with the writer, which may still be putting a picture on the disk after forget().
+  mutable std::unordered_map<int64_t, std::shared_ptr<const Image>> images_;
+  mutable std::unordered_set<int64_t> painting_;  // frames image() is painting now
+  mutable std::condition_variable paintedOne_;
+  mutable std::vector<std::thread> preparers_;
+  struct PictureWrite {
+    std::shared_ptr<const PictureCache> cache;
+    std::string sprite;
+    int frame = 0;
+    std::shared_ptr<const Image> image;
+  };
+  // Queues a picture for the disk; call with imagesMutex_ held.
+  void writeLater(PictureWrite job) const;
+  mutable std::deque<PictureWrite> writes_;  // guarded by imagesMutex_
+  mutable std::condition_variable wroteOne_;
+  mutable std::thread writer_;
+  mutable bool stopWriting_ = false;
   void paintAheadFrame(SpriteId id, int frame) const;
   mutable std::thread painter_;
   mutable std::atomic<bool> stopPainting_{false};

@@ -2,6 +2,7 @@
 // is damaged, cut short or of another build.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -124,6 +125,43 @@ TEST(PictureCache, ADamagedFileIsPaintedAndWrittenAgain) {
       EXPECT_EQ(c.assets.image(c.id, 0).rgba, painted) << d.what;
       EXPECT_EQ(c.paints, run == 0 ? 1 : 0) << d.what << ": painted once, then read again";
     }
+  }
+}
+
+TEST(PictureCache, PreparedFramesArePaintedOnceWhileDrawingWaitsForThem) {
+  tronkel::test::TempDir dir;
+  auto cache = std::make_shared<tk::PictureCache>(dir.path(), "b1");
+  std::vector<uint8_t> painted[2];
+  {
+    Counted c;
+    painted[0] = c.assets.image(c.id, 0).rgba;
+    painted[1] = c.assets.image(c.id, 1).rgba;
+  }
+  std::atomic<int> paints{0};
+  {
+    tk::Assets assets;
+    tk::SpriteId id =
+        assets.addSprite({"spr_lenta", 7, 5, 0, 0, 2, {}, [&](tk::Image& img, int frame) {
+                            ++paints;
+                            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                            for (size_t i = 0; i < img.rgba.size(); ++i)
+                              img.rgba[i] = uint8_t(img.rgba[i] + i * 3 + size_t(frame) * 50);
+                          }});
+    assets.usePictureCache(cache);
+    assets.prepare({id});
+    // Asked for at once, while both frames are still being painted on their threads.
+    EXPECT_EQ(assets.image(id, 1).rgba, painted[1]);
+    EXPECT_EQ(assets.image(id, 0).rgba, painted[0]);
+    EXPECT_EQ(paints, 2) << "each frame painted once, by its own thread";
+    // Let go at once: the picture still reaches the disk whole.
+    assets.forget(id, 0);
+    assets.forget(id, 1);
+  }
+  // The writes were finished before the assets went.
+  for (int f = 0; f < 2; ++f) {
+    tk::Image img(7, 5);
+    EXPECT_TRUE(cache->load("spr_lenta", f, img)) << f;
+    EXPECT_EQ(img.rgba, painted[f]) << f;
   }
 }
 
