@@ -6,8 +6,14 @@
 #include "art/paint.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <thread>
 
@@ -276,9 +282,10 @@ Shape nothing() {
 }
 
 namespace {
-// A union of many shapes, kept flat however it was built up: the first part's distance, then
-// each further part taken only at the points its box comes nearer than the distance so far (a
-// shape is no nearer than its box), so far parts of a long union cost one box test a point.
+// A union of many shapes, kept flat however it was built up: the least of its parts' distances.
+// A part is no nearer than its box, so each part is taken only at the points its box comes
+// nearer than the distance so far, the nearest parts first: far parts of a long union cost a
+// box test a span, or nothing once the parts left are all farther.
 struct Union final : ShapeFn {
   struct Part {
     std::shared_ptr<const ShapeFn> fn;
@@ -300,11 +307,33 @@ struct Union final : ShapeFn {
       bottom = std::max(bottom, ys[i]);
       farthest = std::max(farthest, out[i]);
     }
+    // Nearest boxes first, so that the distance falls soonest.
+    struct Near {
+      double gap;
+      size_t k;
+    };
+    Near local[32];
+    std::vector<Near> many;
+    Near* order = local;
+    if (parts.size() - 1 > std::size(local)) {
+      many.resize(parts.size() - 1);
+      order = many.data();
+    }
+    size_t count = 0;
     for (size_t k = 1; k < parts.size(); ++k) {
       const tk::Box& bb = parts[k].box;
       double gx = std::max({bb.left - right, left - bb.right, 0.0});
       double gy = std::max({bb.top - bottom, top - bb.bottom, 0.0});
-      if ((gx > 0 || gy > 0) && length(gx, gy) >= farthest) continue;
+      order[count++] = {gx > 0 || gy > 0 ? length(gx, gy) : 0.0, k};
+    }
+    // In the parts' own order where the gaps are equal (no allocation, unlike a stable sort).
+    std::sort(order, order + count, [](const Near& a, const Near& b) {
+      return a.gap < b.gap || (a.gap == b.gap && a.k < b.k);
+    });
+    for (size_t o = 0; o < count; ++o) {
+      size_t k = order[o].k;
+      const tk::Box& bb = parts[k].box;
+      if (order[o].gap > 0 && order[o].gap >= farthest) break;  // the rest are farther still
       int m = 0;
       for (int i = 0; i < n; ++i)
         if (boxDist(xs[i], ys[i], bb.left, bb.top, bb.right, bb.bottom) < out[i]) {
@@ -417,9 +446,9 @@ tk::SpriteDef centred(const char* name, int w, int h, int frames,
   return centred(name, w, h, frames, {}, std::move(paint));
 }
 
-void blend(tk::Image& img, int x, int y, Rgba c, double coverage) {
-  if (x < 0 || y < 0 || x >= img.w || y >= img.h) return;
-  uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+namespace {
+// Source over the pixel at p, with a coverage of 0 to 1.
+inline void blendAt(uint8_t* p, Rgba c, double coverage) {
   if (coverage >= 1 && c.a == 255) {
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
     return;
@@ -433,6 +462,12 @@ void blend(tk::Image& img, int x, int y, Rgba c, double coverage) {
   p[1] = uint8_t(c.g * ks + p[1] * kd + 0.5f);
   p[2] = uint8_t(c.b * ks + p[2] * kd + 0.5f);
   p[3] = uint8_t(ao * 255 + 0.5f);
+}
+}  // namespace
+
+void blend(tk::Image& img, int x, int y, Rgba c, double coverage) {
+  if (x < 0 || y < 0 || x >= img.w || y >= img.h) return;
+  blendAt(&img.rgba[(size_t(y) * img.w + x) * 4], c, coverage);
 }
 
 namespace {
@@ -448,8 +483,80 @@ int paintThreads() {
 #endif
 }
 
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+// Threads kept for painting, so that a fill does not start threads of its own. A job is one
+// helper's share of a fill; the thread that asks for the fill works on it too.
+class PaintPool {
+ public:
+  static PaintPool& get() {
+    // Never destroyed: pictures may still be painting while the program ends.
+    static PaintPool* pool = new PaintPool(paintThreads() - 1);
+    return *pool;
+  }
+
+  // Runs work() on the calling thread and on up to `helpers` pool threads at once; returns when
+  // every run has returned. work() must share the fill out itself and return once none is left.
+  void run(int helpers, const std::function<void()>& work) {
+    auto job = std::make_shared<Job>();
+    job->work = &work;
+    job->running = helpers;
+    {
+      std::lock_guard lock(mutex_);
+      for (int i = 0; i < helpers; ++i) queue_.push_back(job);
+    }
+    wake_.notify_all();
+    work();
+    // Helpers that have not started are not needed any more.
+    int dropped = 0;
+    {
+      std::lock_guard lock(mutex_);
+      size_t before = queue_.size();
+      std::erase(queue_, job);
+      dropped = int(before - queue_.size());
+    }
+    std::unique_lock lock(job->mutex);
+    job->running -= dropped;
+    job->done.wait(lock, [&] { return job->finished == job->running; });
+  }
+
+ private:
+  struct Job {
+    const std::function<void()>* work = nullptr;
+    std::mutex mutex;
+    std::condition_variable done;
+    int running = 0;   // helpers asked for and not taken back; guarded by mutex
+    int finished = 0;  // guarded by mutex
+  };
+
+  explicit PaintPool(int threads) {
+    for (int i = 0; i < threads; ++i) std::thread([this] { serve(); }).detach();
+  }
+
+  void serve() {
+    for (;;) {
+      std::shared_ptr<Job> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return !queue_.empty(); });
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      (*job->work)();
+      std::lock_guard lock(job->mutex);
+      ++job->finished;
+      job->done.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<Job>> queue_;
+};
+#endif
+
 // Runs band(from, to) over [0, rows), split among threads when the work covers `area` pixels or
-// more. Each row must touch only its own pixels.
+// more. Each row must touch only its own pixels. The rows go out in small pieces, taken by
+// whichever thread is free, so that a picture busy in one part keeps every thread at work.
 template <class Band>
 void inBands(int rows, double area, Band band) {
   int threads = area < kThreadedArea ? 1 : std::min(rows, paintThreads());
@@ -457,11 +564,14 @@ void inBands(int rows, double area, Band band) {
     band(0, rows);
     return;
   }
-  std::vector<std::thread> workers;
-  for (int i = 1; i < threads; ++i)
-    workers.emplace_back(band, rows * i / threads, rows * (i + 1) / threads);
-  band(0, rows / threads);
-  for (std::thread& t : workers) t.join();
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  const int pieces = std::min(rows, threads * 4);
+  std::atomic<int> next{0};
+  std::function<void()> work = [&] {
+    for (int p; (p = next++) < pieces;) band(rows * p / pieces, rows * (p + 1) / pieces);
+  };
+  PaintPool::get().run(threads - 1, work);
+#endif
 }
 
 }  // namespace
@@ -582,15 +692,17 @@ void fill(tk::Image& img, const Shape& shape, const Paint& paint) {
     }
     if (m == 0) return;
     paint(px, py, m, cs);
-    for (int j = 0; j < m; ++j) blend(img, cols[j], y, cs[j], cov[j]);
+    uint8_t* row = &img.rgba[size_t(y) * img.w * 4];
+    for (int j = 0; j < m; ++j) blendAt(row + size_t(cols[j]) * 4, cs[j], cov[j]);
   });
 }
 
 void fill(tk::Image& img, const Shape& shape, Rgba c) {
   scan(img, shape.bounds, shape, 0.5, [&](int y, const int* xs, const double* ds, int n) {
+    uint8_t* row = &img.rgba[size_t(y) * img.w * 4];
     for (int i = 0; i < n; ++i) {
       double cov = 0.5 - ds[i];
-      if (cov > 0) blend(img, xs[i], y, c, cov);
+      if (cov > 0) blendAt(row + size_t(xs[i]) * 4, c, cov);
     }
   });
 }
@@ -598,10 +710,11 @@ void fill(tk::Image& img, const Shape& shape, Rgba c) {
 void glow(tk::Image& img, const Shape& shape, Rgba c, double spread) {
   scan(img, grow(shape.bounds, spread), shape, spread,
        [&](int y, const int* xs, const double* ds, int n) {
+         uint8_t* row = &img.rgba[size_t(y) * img.w * 4];
          for (int i = 0; i < n; ++i) {
            double d = ds[i];
            double t = d <= 0 ? 1.0 : std::max(0.0, 1.0 - d / spread);
-           if (t > 0) blend(img, xs[i], y, c, t * t);
+           if (t > 0) blendAt(row + size_t(xs[i]) * 4, c, t * t);
          }
        });
 }
