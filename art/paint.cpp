@@ -50,18 +50,6 @@ void Shape::dist(const double* xs, const double* ys, int n, double* out) const {
 }
 
 namespace {
-// A paint or shape from a loop over the points: `one(x, y)` is inlined into it.
-template <class One>
-Paint paintOf(One one) {
-  struct Fn final : PaintFn {
-    explicit Fn(One o) : one(std::move(o)) {}
-    void at(const double* xs, const double* ys, int n, Rgba* out) const override {
-      for (int i = 0; i < n; ++i) out[i] = one(xs[i], ys[i]);
-    }
-    One one;
-  };
-  return Paint(std::make_shared<const Fn>(std::move(one)));
-}
 // A paint that changes only down the picture: worked out once for a run of points on one row.
 template <class OfY>
 Paint paintOfY(OfY ofY) {
@@ -73,17 +61,6 @@ Paint paintOfY(OfY ofY) {
     OfY ofY;
   };
   return Paint(std::make_shared<const Fn>(std::move(ofY)));
-}
-template <class One>
-Shape shapeOf(One one, tk::Box b) {
-  struct Fn final : ShapeFn {
-    explicit Fn(One o) : one(std::move(o)) {}
-    void at(const double* xs, const double* ys, int n, double* out) const override {
-      for (int i = 0; i < n; ++i) out[i] = one(xs[i], ys[i]);
-    }
-    One one;
-  };
-  return Shape(std::make_shared<const Fn>(std::move(one)), b);
 }
 // A shape worked out from another's distances at the same points: `after(d)` for each.
 template <class After>
@@ -147,7 +124,7 @@ Paint vertical(double y0, Rgba top, double y1, Rgba bottom) {
   return paintOfY([=](double y) { return mix(top, bottom, (y - y0) / (y1 - y0)); });
 }
 Paint horizontal(double x0, Rgba left, double x1, Rgba right) {
-  return paintOf([=](double x, double) { return mix(left, right, (x - x0) / (x1 - x0)); });
+  return Paint([=](double x, double) { return mix(left, right, (x - x0) / (x1 - x0)); });
 }
 Paint verticalStops(double y0, double y1, std::vector<Rgba> stops) {
   return paintOfY([=, stops = std::move(stops)](double y) {
@@ -158,17 +135,17 @@ Paint verticalStops(double y0, double y1, std::vector<Rgba> stops) {
   });
 }
 Paint radial(double cx, double cy, double r, Rgba inner, Rgba outer) {
-  return paintOf([=](double x, double y) { return mix(inner, outer, length(x - cx, y - cy) / r); });
+  return Paint([=](double x, double y) { return mix(inner, outer, length(x - cx, y - cy) / r); });
 }
 
 Shape rect(double x0, double y0, double x1, double y1) {
-  return shapeOf([=](double x, double y) { return boxDist(x, y, x0, y0, x1, y1); },
-                 tk::Box{x0, y0, x1, y1});
+  return Shape([=](double x, double y) { return boxDist(x, y, x0, y0, x1, y1); },
+               tk::Box{x0, y0, x1, y1});
 }
 
 Shape roundRect(double x0, double y0, double x1, double y1, double radius) {
   radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
-  return shapeOf(
+  return Shape(
       [=](double x, double y) {
         return boxDist(x, y, x0 + radius, y0 + radius, x1 - radius, y1 - radius) - radius;
       },
@@ -176,7 +153,7 @@ Shape roundRect(double x0, double y0, double x1, double y1, double radius) {
 }
 
 Shape ellipse(double cx, double cy, double rx, double ry) {
-  return shapeOf(
+  return Shape(
       [=](double x, double y) {
         double u = (x - cx) / rx, v = (y - cy) / ry;
         double k = length(u, v);
@@ -189,8 +166,8 @@ Shape ellipse(double cx, double cy, double rx, double ry) {
 }
 
 Shape circle(double cx, double cy, double r) {
-  return shapeOf([=](double x, double y) { return length(x - cx, y - cy) - r; },
-                 tk::Box{cx - r, cy - r, cx + r, cy + r});
+  return Shape([=](double x, double y) { return length(x - cx, y - cy) - r; },
+               tk::Box{cx - r, cy - r, cx + r, cy + r});
 }
 
 Shape polygon(std::vector<Point> pts) {
@@ -230,7 +207,7 @@ Shape polygon(std::vector<Point> pts) {
 
 Shape capsule(Point a, Point b, double width) {
   double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey, r = width / 2;
-  return shapeOf(
+  return Shape(
       [=](double x, double y) {
         double t = len2 > 0 ? std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0) : 0;
         return length(x - a.x - ex * t, y - a.y - ey * t) - r;
@@ -247,7 +224,7 @@ Shape terrain(std::function<double(double x)> top, double x0, double x1, double 
     tops.push_back(top(x));
     highest = std::min(highest, tops.back());
   }
-  return shapeOf(
+  return Shape(
       [tops = std::move(tops), top = std::move(top), x0, x1, bottom](double x, double y) {
         double col = x - (std::floor(x0) + 0.5);
         double t = col >= 0 && col == std::floor(col) && size_t(col) < tops.size()
@@ -278,7 +255,7 @@ Shape grown(const Shape& s, double r) {
 
 Shape nothing() {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  return shapeOf([](double, double) { return 1e9; }, tk::Box{inf, inf, -inf, -inf});
+  return Shape([](double, double) { return 1e9; }, tk::Box{inf, inf, -inf, -inf});
 }
 
 namespace {

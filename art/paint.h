@@ -147,6 +147,7 @@ tk::SpriteDef centred(const char* name, int w, int h, int frames,
 double hash01(uint32_t a, uint32_t b = 0);
 
 namespace detail {
+// A paint or shape from a function of one point, inlined into the loop over the points.
 template <class F>
 struct PointPaint final : PaintFn {
   explicit PointPaint(F f) : f(std::move(f)) {}
