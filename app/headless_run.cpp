@@ -73,6 +73,7 @@ DataFolder claimDataFolder(const std::string& dir, tk::FolderLock& lock, std::st
 }
 
 int runHeadless(const Options& o) {
+  PaintersStopAtEnd paintersStop;
   SessionOptions so;
   so.realHttp = true;  // the score server for real; --realtime paces the frames for it
   if (o.seed) so.seed = *o.seed;

@@ -35,6 +35,14 @@ const tk::Assets& gameAssets();
 // Starts making the start-up screen's pictures on threads of their own (read from the disk when
 // kept there), so that its first frame waits for the slowest of them, not for all in turn.
 void prepareStartPictures();
+// Held for the length of a run: when it goes, the painters stop and the pictures waiting for the
+// disk are written, before the libraries they use close at the program's end.
+struct PaintersStopAtEnd {
+  PaintersStopAtEnd() = default;
+  PaintersStopAtEnd(const PaintersStopAtEnd&) = delete;
+  PaintersStopAtEnd& operator=(const PaintersStopAtEnd&) = delete;
+  ~PaintersStopAtEnd() { gameAssets().finish(); }
+};
 
 // What the save file's device identifier is made of, read off this machine.
 void fillSystemInfo(tk::SystemInfo& info);

@@ -31,6 +31,7 @@ int refuse(const char* paraElJugador, const std::string& message,
 }  // namespace
 
 int runWindow(const Options& o) {
+  PaintersStopAtEnd paintersStop;
   SessionOptions so;
   so.realHttp = true;
   so.seed = o.seed ? *o.seed : std::random_device{}();

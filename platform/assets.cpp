@@ -185,8 +185,13 @@ void Assets::storePictures(bool on) const {
   storing_ = on && cache_;
 }
 
-Assets::~Assets() {
+void Assets::finish() const {
+  if (painter_.joinable()) {
+    stopPainting_ = true;
+    painter_.join();
+  }
   for (std::thread& t : preparers_) t.join();
+  preparers_.clear();
   // What waits to be written is written first: the next start reads it.
   if (writer_.joinable()) {
     {
@@ -195,11 +200,11 @@ Assets::~Assets() {
     }
     wroteOne_.notify_all();
     writer_.join();
-  }
-  if (painter_.joinable()) {
-    stopPainting_ = true;
-    painter_.join();
+    std::lock_guard lock(imagesMutex_);
+    stopWriting_ = false;
   }
 }
+
+Assets::~Assets() { finish(); }
 
 }  // namespace tk

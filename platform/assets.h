@@ -100,6 +100,10 @@ class Assets {
   // each, and returns: a screen's first frame then waits only for the slowest of its pictures.
   // Drawing a frame still being prepared waits for it.
   void prepare(const std::vector<SpriteId>& ids) const;
+  // Stops painting ahead, waits for the frames being prepared and writes every picture waiting
+  // for the disk. Call before the program ends: the painters use libraries that close at exit.
+  // The assets stay usable; a picture asked for later is painted where it is asked for.
+  void finish() const;
   // Drops the painted copy of a frame that its user keeps in a form of its own (a texture); a
   // later image() paints it again.
   void forget(SpriteId id, int frame) const;

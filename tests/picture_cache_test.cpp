@@ -165,6 +165,23 @@ TEST(PictureCache, PreparedFramesArePaintedOnceWhileDrawingWaitsForThem) {
   }
 }
 
+TEST(PictureCache, FinishingWritesWhatWaitsAndTheAssetsStayUsable) {
+  tronkel::test::TempDir dir;
+  auto cache = std::make_shared<tk::PictureCache>(dir.path(), "b1");
+  Counted c;
+  c.assets.usePictureCache(cache);
+  std::vector<uint8_t> first = c.assets.image(c.id, 0).rgba;
+  c.assets.finish();
+  tk::Image back(7, 5);
+  EXPECT_TRUE(cache->load("spr_prueba", 0, back)) << "on the disk once finish() returns";
+  EXPECT_EQ(back.rgba, first);
+  // Still drawing afterwards: a new frame is painted, and written too.
+  std::vector<uint8_t> second = c.assets.image(c.id, 1).rgba;
+  c.assets.finish();
+  EXPECT_TRUE(cache->load("spr_prueba", 1, back));
+  EXPECT_EQ(back.rgba, second);
+}
+
 TEST(PictureCache, AnotherBuildStartsAnewAndClearsTheOldFolder) {
   tronkel::test::TempDir dir;
   auto old = std::make_shared<tk::PictureCache>(dir.path(), "b1");
