@@ -27,6 +27,9 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so
     return nullptr;
   }
 
+  // The window's canvas lays text out with the window's own fonts: a second set for the
+  // session's recording canvas, which the window replaces, would only be held.
+  so.measureFonts = false;
   w->session_ = std::make_unique<Session>(std::move(so));
   tk::Game& g = w->game();
   fillSystemInfo(g.system());

@@ -6,6 +6,10 @@
 #include <random>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/runs.h"
 #include "app/window_game.h"
 #include "platform/picture_cache.h"
@@ -28,9 +32,19 @@ int refuse(const char* paraElJugador, const std::string& message,
   return 2;
 }
 
+// Pictures, their textures and the files they come from are megabytes each and live for one
+// screen. Given pages of their own they go back to the system when freed; left to the heap's
+// own judgement they soon come from it and leave it full of holes that stay counted.
+void keepBigBlocksApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
+}
+
 }  // namespace
 
 int runWindow(const Options& o) {
+  keepBigBlocksApart();
   PaintersStopAtEnd paintersStop;
   SessionOptions so;
   so.realHttp = true;

@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/sdl/fonts.h"
+#include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/shot.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
@@ -268,6 +269,132 @@ TEST_F(SdlCanvasTest, AClipBoxCutsDrawingUntilItIsCleared) {
     EXPECT_TRUE(near(got, k.want))
         << k.what << ": got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
   }
+}
+
+// A window on a graphics card's renderer (the offscreen driver's OpenGL), with the layout
+// letterboxed into it as in the game's window; skips where there is no such renderer.
+class CardWindow {
+ public:
+  CardWindow(int w, int h) {
+    if (SDL_VideoInit("offscreen") != 0) return;
+    video_ = true;
+    window_ = SDL_CreateWindow("prueba", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        (info.flags & SDL_RENDERER_ACCELERATED))
+      SDL_RenderSetLogicalSize(renderer_, tk::kDisplayWidth, tk::kDisplayHeight);
+    else if (renderer_) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
+  ~CardWindow() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_VideoQuit();
+  }
+  SDL_Renderer* renderer() const { return renderer_; }
+  void resize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
+  // What the last frame drew, read back before it is shown.
+  Picture pixels() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Picture p;
+    p.s.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_RenderSetViewport(renderer_, nullptr);  // the whole window, bars and all
+    if (p.s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, p.s->pixels,
+                                    p.s->pitch) != 0)
+      p.s.reset();
+    SDL_RenderSetLogicalSize(renderer_, tk::kDisplayWidth, tk::kDisplayHeight);  // the letterbox
+    return p;
+  }
+
+ private:
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+// A full-screen picture with detail down to single pixels: stripes, a ramp and lone stars.
+tk::SpriteId addBusyBackground(tk::Assets& a) {
+  return a.addSprite({"spr_fondo_prueba",
+                      tk::kDisplayWidth,
+                      tk::kDisplayHeight,
+                      0,
+                      0,
+                      1,
+                      {},
+                      [](tk::Image& img, int) {
+                        for (int y = 0; y < img.h; ++y)
+                          for (int x = 0; x < img.w; ++x) {
+                            uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+                            bool star = (x * 31 + y * 17) % 997 == 0;
+                            p[0] = star ? 255 : uint8_t(x % 2 ? 220 : 30);
+                            p[1] = star ? 255 : uint8_t(y * 255 / img.h);
+                            p[2] = star ? 255 : uint8_t((x / 3 + y / 5) % 2 ? 200 : 60);
+                            p[3] = 255;
+                          }
+                      }});
+}
+
+// A full-screen picture in a window smaller than the layout gets a texture of the window's
+// size, and the window shows the same picture as from the whole texture, to a level or two a
+// channel; a window as large as the layout or larger keeps the whole texture.
+TEST_F(SdlCanvasTest, FullScreenPicturesFitASmallerWindowAndLookTheSame) {
+  tk::SpriteId fondo = addBusyBackground(assets);
+  struct Case {
+    int w, h;
+    size_t texturePixels;
+  } cases[] = {
+      {1280, 720, 1280 * 720},
+      {1000, 700, 1000 * 563},  // letterboxed: the picture covers 1000 x 562.5 pixels
+      {1920, 1080, 1920 * 1080},
+      {2400, 1350, 1920 * 1080},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h));
+    CardWindow window(k.w, k.h);
+    if (!window.renderer()) GTEST_SKIP() << "no OpenGL renderer offscreen";
+    Picture shown[2];
+    for (bool fit : {false, true}) {
+      tk::sdl::SdlCanvas c(window.renderer(), assets, fonts);
+      c.fitPicturesToWindow(fit);
+      c.beginFrame(0, 0);
+      c.drawSprite(fondo, 0, 0, 0, 1, 1, 0, tk::kWhite, 1);
+      c.endFrame();
+      EXPECT_EQ(c.cachedSpritePixels(), fit ? k.texturePixels : size_t(1920 * 1080));
+      shown[fit] = window.pixels();
+      ASSERT_TRUE(shown[fit].s);
+    }
+    tronkel::test::Difference d = tronkel::test::difference(shown[0], shown[1], 2);
+    EXPECT_LE(d.largest, 2);
+    EXPECT_LE(d.beyondSmall, size_t(k.w) * size_t(k.h) / 200);
+  }
+}
+
+// A resized window keeps its textures through a drag; once the size holds for half a second
+// the full-screen picture is made again for it.
+TEST_F(SdlCanvasTest, AResizedWindowFitsItsPicturesAgainOnceTheSizeHolds) {
+  tk::SpriteId fondo = addBusyBackground(assets);
+  CardWindow window(1280, 720);
+  if (!window.renderer()) GTEST_SKIP() << "no OpenGL renderer offscreen";
+  tk::sdl::SdlCanvas c(window.renderer(), assets, fonts);
+  auto frame = [&] {
+    c.beginFrame(0, 0);
+    c.drawSprite(fondo, 0, 0, 0, 1, 1, 0, tk::kWhite, 1);
+    c.endFrame();
+  };
+  frame();
+  EXPECT_EQ(c.cachedSpritePixels(), size_t(1280 * 720));
+  window.resize(1600, 900);
+  for (int i = 0; i < 25; ++i) frame();
+  EXPECT_EQ(c.cachedSpritePixels(), size_t(1280 * 720)) << "still the old size a moment on";
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(c.cachedSpritePixels(), size_t(1600 * 900));
+  window.resize(1920, 1080);
+  for (int i = 0; i < 35; ++i) frame();
+  EXPECT_EQ(c.cachedSpritePixels(), size_t(1920 * 1080)) << "the whole picture, unshrunk";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/sdl/raster.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tk::sdl {
 
@@ -26,6 +27,24 @@ inline uint32_t over(uint32_t s, uint32_t d) {
 
 inline uint32_t cut(uint32_t x, uint32_t f) { return x * f / 255; }
 
+// Where each of `to` pixels samples a row (or column) of `from`: the nearer pixel, the next one
+// and the next one's weight.
+struct Tap {
+  int first, second;
+  float weight;
+};
+
+std::vector<Tap> taps(int from, int to, double step) {
+  std::vector<Tap> out(size_t(std::max(to, 0)));
+  for (int i = 0; i < to; ++i) {
+    double at = (i + 0.5) * step - 0.5;
+    int lo = int(std::floor(at));
+    float f = float(at - lo);
+    out[size_t(i)] = {std::clamp(lo, 0, from - 1), std::clamp(lo + 1, 0, from - 1), f};
+  }
+  return out;
+}
+
 }  // namespace
 
 Picture picture(const tk::Image& img) {
@@ -39,6 +58,36 @@ Picture picture(const tk::Image& img) {
     o = (uint32_t(s[3]) << 24) | (uint32_t(s[0]) << 16) | (uint32_t(s[1]) << 8) | s[2];
     p.opaque = p.opaque && s[3] == 255;
     s += 4;
+  }
+  return p;
+}
+
+Picture shrunk(const tk::Image& img, int w, int h, double step) {
+  if (w <= 0 || h <= 0 || img.w <= 0 || img.h <= 0) return {};
+  Picture p;
+  p.w = w;
+  p.h = h;
+  p.px.resize(size_t(w) * size_t(h));
+  p.opaque = true;
+  const std::vector<Tap> across = taps(img.w, w, step), down = taps(img.h, h, step);
+  const size_t stride = size_t(img.w) * 4;
+  for (int y = 0; y < h; ++y) {
+    const Tap& ty = down[size_t(y)];
+    const uint8_t* r0 = img.rgba.data() + size_t(ty.first) * stride;
+    const uint8_t* r1 = img.rgba.data() + size_t(ty.second) * stride;
+    uint32_t* o = &p.px[size_t(y) * size_t(w)];
+    for (int x = 0; x < w; ++x) {
+      const Tap& tx = across[size_t(x)];
+      const uint8_t *a = r0 + size_t(tx.first) * 4, *b = r0 + size_t(tx.second) * 4,
+                    *c = r1 + size_t(tx.first) * 4, *d = r1 + size_t(tx.second) * 4;
+      uint32_t ch[4];
+      for (int k = 0; k < 4; ++k) {
+        float top = a[k] + (b[k] - a[k]) * tx.weight, bottom = c[k] + (d[k] - c[k]) * tx.weight;
+        ch[k] = uint32_t(std::lround(top + (bottom - top) * ty.weight));
+      }
+      o[x] = (ch[3] << 24) | (ch[0] << 16) | (ch[1] << 8) | ch[2];
+      p.opaque = p.opaque && ch[3] == 255;
+    }
   }
   return p;
 }

@@ -22,6 +22,13 @@ struct Picture {
 
 Picture picture(const tk::Image& img);
 
+// The picture made smaller, w x h pixels each standing for `step` (over 1) of its pixels each
+// way, by sampling it where a graphics card's linear filter samples it when it shrinks the
+// picture by `step`: at each pixel's centre, the four nearest pixels weighted by distance, the
+// edges held. The shrunk picture drawn pixel for pixel then shows what the whole one shows when
+// the card shrinks it, to a level a channel.
+Picture shrunk(const tk::Image& img, int w, int h, double step);
+
 // The pixels drawn into, ARGB with alpha in the top byte, `pitch` pixels a row, and the part of
 // them that may be touched.
 struct Target {

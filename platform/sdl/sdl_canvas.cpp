@@ -28,6 +28,8 @@ constexpr size_t kTextCacheSoftLimit = 1500;
 // full-screen one its painted copy too; drawn again it comes back from the pictures kept on
 // disk.
 constexpr uint64_t kUnusedKeepFrames = 600;
+// Half a second at one size before the full-screen textures are made again for it.
+constexpr uint64_t kRefitFrames = 30;
 
 // Hands memory freed by the process back to the system: painting on many threads leaves freed
 // pages scattered over the heap that would otherwise stay counted against the game.
@@ -144,6 +146,13 @@ struct SdlCanvas::Impl {
   std::unordered_map<std::string, TextTexture> texts;
   // The silhouettes of outlined lines, by font, outline width and line; white, to be tinted.
   std::unordered_map<std::string, TextTexture> outlines;
+  // Full-screen pictures shown in a window smaller than the layout get textures of the size
+  // they cover there: a 1920x1080 texture in a 1280x720 window holds over twice the pixels
+  // seen. `fitScale` is the window's scale they were made for; a new one waits in `newScale`.
+  bool fitToWindow = true;
+  float fitScale = 0, newScale = 0;
+  uint64_t scaleSeen = 0;
+  std::unordered_set<int64_t> fitted;  // by spriteKey
   // Pictures without a transparent pixel: drawn at full opacity they are copied, not blended,
   // which the software renderer does many times faster (full-screen backgrounds).
   std::unordered_set<SDL_Texture*> opaque;
@@ -209,6 +218,7 @@ struct SdlCanvas::Impl {
         SDL_DestroyTexture(t->second);
         sprites.erase(t);
       }
+      fitted.erase(it->first);
       pictures.erase(it->first);
       it = lastDrawn.erase(it);
       dropped = true;
@@ -267,18 +277,82 @@ struct SdlCanvas::Impl {
           int(h * scaleY), tint, alpha);
   }
 
+  // The size in the window's pixels that a full-screen picture's texture is made at, when the
+  // window is smaller than the layout and a graphics card stretches the textures.
+  bool fittedSize(const tk::SpriteDef& d, int& w, int& h) {
+    if (!fitToWindow || fitScale <= 0 || fitScale >= 1 || !accelerated()) return false;
+    if (d.w < tk::kDisplayWidth || d.h < tk::kDisplayHeight) return false;
+    // Whole pixels, the last one possibly cut by the letterbox: each texture pixel then falls on
+    // one of the window's.
+    w = int(std::ceil(d.w * fitScale - 0.01));
+    h = int(std::ceil(d.h * fitScale - 0.01));
+    return w > 0 && h > 0;
+  }
+
+  // Follows the window's size: once it has kept a new one for a moment (not at every step of a
+  // drag), the fitted textures are let go, to be made again at the new size when next drawn.
+  void followWindowScale() {
+    if (!fitToWindow || !accelerated()) return;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    float scale = std::min(sx, sy);
+    if (fitScale <= 0) fitScale = scale;
+    if (scale == fitScale) {
+      scaleSeen = 0;
+      return;
+    }
+    if (scale != newScale) {
+      newScale = scale;
+      scaleSeen = frame;
+      return;
+    }
+    if (frame - scaleSeen < kRefitFrames) return;
+    fitScale = scale;
+    scaleSeen = 0;
+    dropFitted();
+  }
+
+  // A fitted texture's pixels stand for 1 / fitScale of the layout's each: it covers (w, h)
+  // layout units, a little more than the picture where the picture ends inside a pixel.
+  void fittedArea(tk::SpriteId id, int frame, double& w, double& h) {
+    if (fitted.empty()) return;
+    int64_t key = spriteKey(assets.spriteDef(id), id, frame);
+    auto t = sprites.find(key);
+    int tw = 0, th = 0;
+    if (!fitted.count(key) || t == sprites.end() ||
+        SDL_QueryTexture(t->second, nullptr, nullptr, &tw, &th) != 0)
+      return;
+    w = tw / fitScale;
+    h = th / fitScale;
+  }
+
+  void dropFitted() {
+    for (int64_t key : fitted)
+      if (auto t = sprites.find(key); t != sprites.end()) {
+        opaque.erase(t->second);
+        SDL_DestroyTexture(t->second);
+        sprites.erase(t);
+      }
+    fitted.clear();
+  }
+
   SDL_Texture* spriteTexture(tk::SpriteId id, int frame) {
     const tk::SpriteDef& d = assets.spriteDef(id);
     int64_t key = spriteKey(d, id, frame);
     lastDrawn[key] = this->frame;
     auto it = sprites.find(key);
     if (it != sprites.end()) return it->second;
-    SDL_Texture* tex = makeTexture(assets.image(id, frame));
+    int fw = 0, fh = 0;
+    SDL_Texture* tex = fittedSize(d, fw, fh)
+                           ? makeTexture(shrunk(assets.image(id, frame), fw, fh, 1 / fitScale))
+                           : makeTexture(assets.image(id, frame));
     sprites.emplace(key, tex);  // a failed texture is not retried every frame
+    if (tex && fw > 0) fitted.insert(key);
     // A graphics card turns the texture itself: the painted copy is then no longer needed.
-    if (tex && accelerated())
+    if (tex && accelerated()) {
       assets.forget(id, frame);
-    else if (tex)
+      if (big(d)) giveBackFreedMemory();
+    } else if (tex)
       forgetIfBig(d, id, frame);
     return tex;
   }
@@ -291,20 +365,17 @@ struct SdlCanvas::Impl {
     return accel == 1;
   }
 
-  SDL_Texture* makeTexture(const tk::Image& img) {
-    if (img.w <= 0 || img.h <= 0) return nullptr;
+  SDL_Texture* makeTexture(const tk::Image& img) { return makeTexture(picture(img)); }
+
+  SDL_Texture* makeTexture(const Picture& pic) {
+    if (pic.w <= 0 || pic.h <= 0) return nullptr;
     // In the renderers' own pixel order: the software renderer then blends with its fast loops.
     SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, img.w, img.h);
+                                         SDL_TEXTUREACCESS_STATIC, pic.w, pic.h);
     if (tex) {
-      std::vector<uint8_t> argb(img.rgba.size());
-      SDL_ConvertPixels(img.w, img.h, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), img.w * 4,
-                        SDL_PIXELFORMAT_ARGB8888, argb.data(), img.w * 4);
-      SDL_UpdateTexture(tex, nullptr, argb.data(), img.w * 4);
+      SDL_UpdateTexture(tex, nullptr, pic.px.data(), pic.w * 4);
       SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-      bool solid = true;
-      for (size_t i = 3; solid && i < img.rgba.size(); i += 4) solid = img.rgba[i] == 255;
-      if (solid) opaque.insert(tex);
+      if (pic.opaque) opaque.insert(tex);
       // Smooth scaling where a graphics card does it; the software renderer's is far slower.
       SDL_SetTextureScaleMode(tex, accelerated() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
@@ -499,6 +570,7 @@ void SdlCanvas::beginFrame(double viewX, double viewY) {
   SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(impl_->renderer);
   impl_->findTarget();
+  impl_->followWindowScale();
 }
 
 void SdlCanvas::applyClip() {
@@ -550,6 +622,7 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
       tex = impl_->spriteTexture(sprite, frame);
       const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);
       ox = d.ox, oy = d.oy, w = d.w, h = d.h;
+      impl_->fittedArea(sprite, frame, w, h);
     } else if (const Impl::Turned* t = impl_->turnedTexture(sprite, frame, step)) {
       tex = t->tex;
       pic = tex ? nullptr : &t->pic;
@@ -681,7 +754,22 @@ void SdlCanvas::turnAhead(tk::SpriteId sprite, int frame) {
     impl_->turnAhead(sprite, frame);
 }
 
+void SdlCanvas::fitPicturesToWindow(bool on) {
+  if (on == impl_->fitToWindow) return;
+  impl_->dropFitted();
+  impl_->fitToWindow = on;
+}
+
 int SdlCanvas::cachedSprites() const { return int(impl_->sprites.size()); }
 int SdlCanvas::cachedTexts() const { return int(impl_->texts.size()); }
+
+size_t SdlCanvas::cachedSpritePixels() const {
+  size_t n = 0;
+  for (const auto& [key, tex] : impl_->sprites) {
+    int w = 0, h = 0;
+    if (tex && SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) == 0) n += size_t(w) * size_t(h);
+  }
+  return n;
+}
 
 }  // namespace tk::sdl

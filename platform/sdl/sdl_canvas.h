@@ -42,9 +42,15 @@ class SdlCanvas : public tk::Canvas {
   double textWidth(const std::string& utf8) override;
   double textHeight(const std::string& utf8) override;
 
+  // Whether full-screen pictures get textures at the size they cover in a window smaller than
+  // the layout (on by default; off draws them from textures at their whole size).
+  void fitPicturesToWindow(bool on);
+
   // Textures held for sprites and for text lines (for tests and the debug log).
   int cachedSprites() const;
   int cachedTexts() const;
+  // The pixels of every sprite texture held.
+  size_t cachedSpritePixels() const;
 
  protected:
   void applyClip() override;
