@@ -276,8 +276,10 @@ TEST_F(SdlCanvasTest, AClipBoxCutsDrawingUntilItIsCleared) {
 class CardWindow {
  public:
   CardWindow(int w, int h) {
-    if (SDL_VideoInit("offscreen") != 0) return;
-    video_ = true;
+    // Started once and left up: closing it unloads the graphics driver, whose memory kept for
+    // the process would then be reported as lost without a name to know it by.
+    static const bool video = SDL_VideoInit("offscreen") == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!video) return;
     window_ = SDL_CreateWindow("prueba", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info;
@@ -292,7 +294,6 @@ class CardWindow {
   ~CardWindow() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (video_) SDL_VideoQuit();
   }
   SDL_Renderer* renderer() const { return renderer_; }
   void resize(int w, int h) { SDL_SetWindowSize(window_, w, h); }
@@ -311,7 +312,6 @@ class CardWindow {
   }
 
  private:
-  bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };
