@@ -28,10 +28,10 @@ inline uint32_t over(uint32_t s, uint32_t d) {
 inline uint32_t cut(uint32_t x, uint32_t f) { return x * f / 255; }
 
 // Where each of `to` pixels samples a row (or column) of `from`: the nearer pixel, the next one
-// and the next one's weight.
+// and the next one's weight in 256ths.
 struct Tap {
   int first, second;
-  float weight;
+  uint32_t weight;
 };
 
 std::vector<Tap> taps(int from, int to, double step) {
@@ -39,7 +39,8 @@ std::vector<Tap> taps(int from, int to, double step) {
   for (int i = 0; i < to; ++i) {
     double at = (i + 0.5) * step - 0.5;
     int lo = int(std::floor(at));
-    float f = float(at - lo);
+    auto f = uint32_t(std::lround((at - lo) * 256));
+    if (f == 256) ++lo, f = 0;
     out[size_t(i)] = {std::clamp(lo, 0, from - 1), std::clamp(lo + 1, 0, from - 1), f};
   }
   return out;
@@ -71,23 +72,28 @@ Picture shrunk(const tk::Image& img, int w, int h, double step) {
   p.opaque = true;
   const std::vector<Tap> across = taps(img.w, w, step), down = taps(img.h, h, step);
   const size_t stride = size_t(img.w) * 4;
+  // Each row of the result: its two rows of the picture mixed first, in 256ths, then the
+  // columns of that mix.
+  std::vector<uint16_t> mixed(stride);
   for (int y = 0; y < h; ++y) {
     const Tap& ty = down[size_t(y)];
     const uint8_t* r0 = img.rgba.data() + size_t(ty.first) * stride;
     const uint8_t* r1 = img.rgba.data() + size_t(ty.second) * stride;
+    for (size_t i = 0; i < stride; ++i)
+      mixed[i] = uint16_t(r0[i] * (256 - ty.weight) + r1[i] * ty.weight);
     uint32_t* o = &p.px[size_t(y) * size_t(w)];
+    uint32_t alphas = 255;
     for (int x = 0; x < w; ++x) {
       const Tap& tx = across[size_t(x)];
-      const uint8_t *a = r0 + size_t(tx.first) * 4, *b = r0 + size_t(tx.second) * 4,
-                    *c = r1 + size_t(tx.first) * 4, *d = r1 + size_t(tx.second) * 4;
+      const uint16_t* a = &mixed[size_t(tx.first) * 4];
+      const uint16_t* b = &mixed[size_t(tx.second) * 4];
       uint32_t ch[4];
-      for (int k = 0; k < 4; ++k) {
-        float top = a[k] + (b[k] - a[k]) * tx.weight, bottom = c[k] + (d[k] - c[k]) * tx.weight;
-        ch[k] = uint32_t(std::lround(top + (bottom - top) * ty.weight));
-      }
+      for (int k = 0; k < 4; ++k)
+        ch[k] = (a[k] * (256 - tx.weight) + b[k] * tx.weight + (1u << 15)) >> 16;
       o[x] = (ch[3] << 24) | (ch[0] << 16) | (ch[1] << 8) | ch[2];
-      p.opaque = p.opaque && ch[3] == 255;
+      alphas &= ch[3];
     }
+    p.opaque = p.opaque && alphas == 255;
   }
   return p;
 }

@@ -1,0 +1,38 @@
+// Making a full-screen picture's texture for a window: the whole picture in the renderer's pixel
+// order, against the picture shrunk to a 1280x720 window's size (what a window smaller than the
+// layout is given). Both run on the first frame a background is drawn.
+#include <benchmark/benchmark.h>
+
+#include "platform/assets.h"
+#include "platform/sdl/raster.h"
+
+namespace {
+
+tk::Image background() {
+  tk::Image img(tk::kDisplayWidth, tk::kDisplayHeight);
+  for (int y = 0; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) {
+      uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
+      p[0] = uint8_t(x);
+      p[1] = uint8_t(y);
+      p[2] = uint8_t(x ^ y);
+      p[3] = 255;
+    }
+  return img;
+}
+
+void BM_WholePicture(benchmark::State& state) {
+  tk::Image img = background();
+  for (auto _ : state) benchmark::DoNotOptimize(tk::sdl::picture(img));
+}
+BENCHMARK(BM_WholePicture)->Unit(benchmark::kMillisecond);
+
+void BM_ShrunkTo1280x720(benchmark::State& state) {
+  tk::Image img = background();
+  for (auto _ : state) benchmark::DoNotOptimize(tk::sdl::shrunk(img, 1280, 720, 1.5));
+}
+BENCHMARK(BM_ShrunkTo1280x720)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
