@@ -1,8 +1,10 @@
 // The game in a window: the mouse or a touch screen is the finger, Backspace and Escape the
 // phone's Back key. The logic runs at a fixed 60 frames a second whatever the display's rate.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -12,7 +14,10 @@
 
 #include "app/runs.h"
 #include "app/window_game.h"
+#include "core/inicio_variables.h"
 #include "platform/picture_cache.h"
+#include "platform/sdl/raster.h"
+#include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/window.h"
 
 namespace tronkel {
@@ -39,6 +44,30 @@ void keepBigBlocksApart() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, 512 * 1024);
 #endif
+}
+
+// The start-up screen's pictures in the form their textures take in a window drawn at `scale`,
+// made while the window opens (each waits for its painting first): the first frame then only
+// hands them over. A window that opens at another scale makes its own.
+struct MadeAhead {
+  tk::SpriteId id = tk::kNoSprite;
+  tk::sdl::Picture pic;
+  int w = 0, h = 0;
+};
+std::vector<MadeAhead> startPicturesAhead(float scale) {
+  const tk::Assets& a = gameAssets();
+  std::vector<MadeAhead> out;
+  for (const char* name : kPicturesInicio) {
+    MadeAhead m;
+    m.id = a.findSprite(name);
+    if (m.id == tk::kNoSprite) continue;
+    const tk::Image& img = a.image(m.id, 0);
+    m.pic = tk::sdl::SdlCanvas::fittedSizeFor(a.spriteDef(m.id), scale, m.w, m.h)
+                ? tk::sdl::shrunk(img, m.w, m.h, 1 / scale)
+                : tk::sdl::picture(img);
+    out.push_back(std::move(m));
+  }
+  return out;
 }
 
 }  // namespace
@@ -70,11 +99,23 @@ int runWindow(const Options& o) {
   // The pictures of the first frame come from the disk when this build ran before.
   gameAssets().usePictureCache(std::make_shared<tk::PictureCache>(tk::PictureCache::defaultRoot(),
                                                                   tk::PictureCache::thisBuild()));
-  // Made while the window opens.
+  // Made while the window opens, at the scale a window of the size asked for is drawn at.
   prepareStartPictures();
+  const tk::sdl::WindowOptions asked;
+  const float scale = o.fullscreen ? 0.f
+                                   : std::min(float(asked.width) / tk::kDisplayWidth,
+                                              float(asked.height) / tk::kDisplayHeight);
+  auto ahead = std::async(std::launch::async, startPicturesAhead, scale);
   int code = 0;
   auto w = WindowGame::open(o, std::move(so), code);
   if (!w) return code;
+  try {
+    if (auto* canvas = dynamic_cast<tk::sdl::SdlCanvas*>(&w->window().canvas()))
+      for (MadeAhead& m : ahead.get())
+        canvas->adoptPicture(m.id, 0, std::move(m.pic), m.w, m.h, scale);
+  } catch (const std::exception&) {
+    // Nothing made ahead: the first frame makes its pictures itself.
+  }
   w->game().input().backKeyName =
       "Esc";  // Backspace works too; Esc is the key a desktop player tries
   using Clock = WindowGame::Clock;

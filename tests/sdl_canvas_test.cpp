@@ -397,4 +397,54 @@ TEST_F(SdlCanvasTest, AResizedWindowFitsItsPicturesAgainOnceTheSizeHolds) {
   EXPECT_EQ(c.cachedSpritePixels(), size_t(1920 * 1080)) << "the whole picture, unshrunk";
 }
 
+// A picture made ahead in the form a frame's texture takes is what its first draw shows, with no
+// painting; one of another form is passed over and the frame made as ever.
+TEST_F(SdlCanvasTest, APictureMadeAheadIsDrawnOnlyInTheFormItIsWanted) {
+  int paints = 0;
+  tk::SpriteId fondo = assets.addSprite({"spr_fondo_contado",
+                                         tk::kDisplayWidth,
+                                         tk::kDisplayHeight,
+                                         0,
+                                         0,
+                                         1,
+                                         {},
+                                         [&paints](tk::Image& img, int) {
+                                           ++paints;
+                                           for (size_t i = 0; i < img.rgba.size(); i += 4)
+                                             img.rgba[i] = 200, img.rgba[i + 3] = 255;
+                                         }});
+  CardWindow window(1280, 720);
+  if (!window.renderer()) GTEST_SKIP() << "no OpenGL renderer offscreen";
+  const float scale = 1280.f / tk::kDisplayWidth;
+  auto green = [](int w, int h) {
+    tk::sdl::Picture p;
+    p.w = w;
+    p.h = h;
+    p.px.assign(size_t(w) * size_t(h), 0xFF00C800u);  // ARGB
+    p.opaque = true;
+    return p;
+  };
+  struct Case {
+    const char* what;
+    int w, h;  // the picture made ahead
+    bool used;
+  } cases[] = {{"the window's size", 1280, 720, true}, {"another size", 1000, 563, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    paints = 0;
+    tk::sdl::SdlCanvas c(window.renderer(), assets, fonts);
+    c.adoptPicture(fondo, 0, green(k.w, k.h), k.w, k.h, scale);
+    c.beginFrame(0, 0);
+    c.drawSprite(fondo, 0, 0, 0, 1, 1, 0, tk::kWhite, 1);
+    c.endFrame();
+    Picture shown = window.pixels();
+    ASSERT_TRUE(shown.s);
+    tk::Color mid = shown.at(640, 360);
+    EXPECT_TRUE(near(mid, k.used ? tk::Color{0, 200, 0} : tk::Color{200, 0, 0}))
+        << int(mid.r) << "," << int(mid.g) << "," << int(mid.b);
+    EXPECT_EQ(paints, k.used ? 0 : 1);
+    assets.forget(fondo, 0);
+  }
+}
+
 }  // namespace

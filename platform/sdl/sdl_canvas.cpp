@@ -153,6 +153,13 @@ struct SdlCanvas::Impl {
   float fitScale = 0, newScale = 0;
   uint64_t scaleSeen = 0;
   std::unordered_set<int64_t> fitted;  // by spriteKey
+  // Pictures made ahead for the first draw of their frames (adoptPicture), by spriteKey.
+  struct Ahead {
+    Picture pic;
+    int w = 0, h = 0;
+    float scale = 0;
+  };
+  std::unordered_map<int64_t, Ahead> ahead;
   // Pictures without a transparent pixel: drawn at full opacity they are copied, not blended,
   // which the software renderer does many times faster (full-screen backgrounds).
   std::unordered_set<SDL_Texture*> opaque;
@@ -280,13 +287,8 @@ struct SdlCanvas::Impl {
   // The size in the window's pixels that a full-screen picture's texture is made at, when the
   // window is smaller than the layout and a graphics card stretches the textures.
   bool fittedSize(const tk::SpriteDef& d, int& w, int& h) {
-    if (!fitToWindow || fitScale <= 0 || fitScale >= 1 || !accelerated()) return false;
-    if (d.w < tk::kDisplayWidth || d.h < tk::kDisplayHeight) return false;
-    // Whole pixels, the last one possibly cut by the letterbox: each texture pixel then falls on
-    // one of the window's.
-    w = int(std::ceil(d.w * fitScale - 0.01));
-    h = int(std::ceil(d.h * fitScale - 0.01));
-    return w > 0 && h > 0;
+    if (!fitToWindow || !accelerated()) return false;
+    return SdlCanvas::fittedSizeFor(d, fitScale, w, h);
   }
 
   // Follows the window's size: once it has kept a new one for a moment (not at every step of a
@@ -343,9 +345,16 @@ struct SdlCanvas::Impl {
     auto it = sprites.find(key);
     if (it != sprites.end()) return it->second;
     int fw = 0, fh = 0;
-    SDL_Texture* tex = fittedSize(d, fw, fh)
-                           ? makeTexture(shrunk(assets.image(id, frame), fw, fh, 1 / fitScale))
-                           : makeTexture(assets.image(id, frame));
+    bool fit = fittedSize(d, fw, fh);
+    SDL_Texture* tex = nullptr;
+    auto made = ahead.find(key);
+    if (made != ahead.end() && made->second.w == fw && made->second.h == fh &&
+        (!fit || made->second.scale == fitScale))
+      tex = makeTexture(made->second.pic);
+    else
+      tex = fit ? makeTexture(shrunk(assets.image(id, frame), fw, fh, 1 / fitScale))
+                : makeTexture(assets.image(id, frame));
+    if (made != ahead.end()) ahead.erase(made);
     sprites.emplace(key, tex);  // a failed texture is not retried every frame
     if (tex && fw > 0) fitted.insert(key);
     // A graphics card turns the texture itself: the painted copy is then no longer needed.
@@ -752,6 +761,23 @@ void SdlCanvas::turnAhead(tk::SpriteId sprite, int frame) {
     impl_->spriteTexture(sprite, frame);
   else
     impl_->turnAhead(sprite, frame);
+}
+
+bool SdlCanvas::fittedSizeFor(const tk::SpriteDef& d, float scale, int& w, int& h) {
+  if (scale <= 0 || scale >= 1) return false;
+  if (d.w < tk::kDisplayWidth || d.h < tk::kDisplayHeight) return false;
+  // Whole pixels, the last one possibly cut by the letterbox: each texture pixel then falls on
+  // one of the window's.
+  w = int(std::ceil(d.w * scale - 0.01));
+  h = int(std::ceil(d.h * scale - 0.01));
+  return w > 0 && h > 0;
+}
+
+void SdlCanvas::adoptPicture(tk::SpriteId sprite, int frame, Picture pic, int w, int h,
+                             float scale) {
+  int64_t key = Impl::spriteKey(impl_->assets.spriteDef(sprite), sprite, frame);
+  if (impl_->sprites.count(key)) return;  // already drawn
+  impl_->ahead[key] = Impl::Ahead{std::move(pic), w, h, scale};
 }
 
 void SdlCanvas::fitPicturesToWindow(bool on) {

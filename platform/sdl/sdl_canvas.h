@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/canvas.h"
+#include "platform/sdl/raster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -45,6 +46,13 @@ class SdlCanvas : public tk::Canvas {
   // Whether full-screen pictures get textures at the size they cover in a window smaller than
   // the layout (on by default; off draws them from textures at their whole size).
   void fitPicturesToWindow(bool on);
+  // The size of the texture a full-screen picture gets in a window drawn at `scale` (the
+  // window's pixels a layout unit), when it is made smaller; false when it keeps its whole size.
+  static bool fittedSizeFor(const tk::SpriteDef& d, float scale, int& w, int& h);
+  // A sprite frame's picture made ahead in the form its texture takes: shrunk to w x h for a
+  // window drawn at `scale`, or whole (w = h = 0). Its first draw uses it when it wants just that
+  // form, and otherwise makes its own.
+  void adoptPicture(tk::SpriteId sprite, int frame, Picture pic, int w, int h, float scale);
 
   // Textures held for sprites and for text lines (for tests and the debug log).
   int cachedSprites() const;
