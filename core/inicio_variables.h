@@ -3,12 +3,12 @@
 
 namespace tronkel {
 
-// The one entity of the start-up screen: loads every saved value into the globals, decides the
-// hidden-mode unlock, picks the background song and moves to the menu 60 frames later.
 // The start-up screen: how many frames it shows and the pictures it draws.
 inline constexpr int kFramesInicio = 60;
 inline constexpr const char* kPicturesInicio[] = {"spr_fondo_inicio", "spr_titulo"};
 
+// The one entity of the start-up screen: loads every saved value into the globals, decides the
+// hidden-mode unlock, picks the background song and moves to the menu 60 frames later.
 class inicio_variables : public tk::Entity {
   TK_KIND(inicio_variables, tk::Entity)
 

@@ -214,6 +214,7 @@ struct SdlCanvas::Impl {
 
   // Lets go of the textures and big pictures no screen has drawn for a while.
   void dropUnused() {
+    ahead.clear();  // made for the first frames only: what they did not draw is not kept
     bool dropped = false;
     for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
       if (frame - it->second < kUnusedKeepFrames) {

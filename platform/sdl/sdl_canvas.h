@@ -51,7 +51,7 @@ class SdlCanvas : public tk::Canvas {
   static bool fittedSizeFor(const tk::SpriteDef& d, float scale, int& w, int& h);
   // A sprite frame's picture made ahead in the form its texture takes: shrunk to w x h for a
   // window drawn at `scale`, or whole (w = h = 0). Its first draw uses it when it wants just that
-  // form, and otherwise makes its own.
+  // form, and otherwise makes its own; one the first frame does not draw is let go.
   void adoptPicture(tk::SpriteId sprite, int frame, Picture pic, int w, int h, float scale);
 
   // Textures held for sprites and for text lines (for tests and the debug log).
