@@ -16,7 +16,6 @@
 #include "app/window_game.h"
 #include "core/inicio_variables.h"
 #include "platform/picture_cache.h"
-#include "platform/sdl/raster.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/window.h"
 
@@ -61,10 +60,8 @@ std::vector<MadeAhead> startPicturesAhead(float scale) {
     MadeAhead m;
     m.id = a.findSprite(name);
     if (m.id == tk::kNoSprite) continue;
-    const tk::Image& img = a.image(m.id, 0);
-    m.pic = tk::sdl::SdlCanvas::fittedSizeFor(a.spriteDef(m.id), scale, m.w, m.h)
-                ? tk::sdl::shrunk(img, m.w, m.h, 1 / scale)
-                : tk::sdl::picture(img);
+    m.pic =
+        tk::sdl::SdlCanvas::texturePicture(a.spriteDef(m.id), a.image(m.id, 0), scale, m.w, m.h);
     out.push_back(std::move(m));
   }
   return out;

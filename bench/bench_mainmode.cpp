@@ -105,19 +105,25 @@ void warmUp(Run& run) {
   }
 }
 
+// Times one frame a round, after `setUp` (not timed); counts the particles of the last frame.
+template <class SetUp>
+void timeFrames(benchmark::State& state, Run& run, SetUp setUp) {
+  size_t particles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    setUp();
+    state.ResumeTiming();
+    run.game().frame();
+    particles = run.particles();
+  }
+  state.counters["particles"] = double(particles);
+}
+
 void BM_BusyFrameLogic(benchmark::State& state) {
   Run run;
   tk::Game& g = run.game();
   g.backends().canvas = nullptr;  // nothing is drawn
-  size_t particles = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    run.busy();
-    state.ResumeTiming();
-    g.frame();
-    particles = run.particles();
-  }
-  state.counters["particles"] = double(particles);
+  timeFrames(state, run, [&] { run.busy(); });
 }
 BENCHMARK(BM_BusyFrameLogic)->Unit(benchmark::kMicrosecond);
 
@@ -128,15 +134,7 @@ void BM_BusyFrameDrawn(benchmark::State& state) {
   tk::Game& g = run.game();
   g.backends().canvas = &renderer->canvas();
   warmUp(run);
-  size_t particles = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    run.busy();
-    state.ResumeTiming();
-    g.frame();
-    particles = run.particles();
-  }
-  state.counters["particles"] = double(particles);
+  timeFrames(state, run, [&] { run.busy(); });
   g.backends().canvas = &run.session->canvas();
 }
 BENCHMARK(BM_BusyFrameDrawn)->Unit(benchmark::kMillisecond);
@@ -149,16 +147,10 @@ void BM_ExplosionFrameDrawn(benchmark::State& state) {
   tk::Game& g = run.game();
   g.backends().canvas = &renderer->canvas();
   warmUp(run);
-  size_t particles = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  timeFrames(state, run, [&] {
     run.clear();
     run.explode(int(state.range(0)));
-    state.ResumeTiming();
-    g.frame();
-    particles = run.particles();
-  }
-  state.counters["particles"] = double(particles);
+  });
   g.backends().canvas = &run.session->canvas();
 }
 BENCHMARK(BM_ExplosionFrameDrawn)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

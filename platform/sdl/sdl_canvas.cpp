@@ -353,8 +353,8 @@ struct SdlCanvas::Impl {
         (!fit || made->second.scale == fitScale))
       tex = makeTexture(made->second.pic);
     else
-      tex = fit ? makeTexture(shrunk(assets.image(id, frame), fw, fh, 1 / fitScale))
-                : makeTexture(assets.image(id, frame));
+      tex = makeTexture(
+          SdlCanvas::texturePicture(d, assets.image(id, frame), fit ? fitScale : 0, fw, fh));
     if (made != ahead.end()) ahead.erase(made);
     sprites.emplace(key, tex);  // a failed texture is not retried every frame
     if (tex && fw > 0) fitted.insert(key);
@@ -772,6 +772,13 @@ bool SdlCanvas::fittedSizeFor(const tk::SpriteDef& d, float scale, int& w, int& 
   w = int(std::ceil(d.w * scale - 0.01));
   h = int(std::ceil(d.h * scale - 0.01));
   return w > 0 && h > 0;
+}
+
+Picture SdlCanvas::texturePicture(const tk::SpriteDef& d, const tk::Image& img, float scale, int& w,
+                                  int& h) {
+  if (fittedSizeFor(d, scale, w, h)) return shrunk(img, w, h, 1 / scale);
+  w = h = 0;
+  return picture(img);
 }
 
 void SdlCanvas::adoptPicture(tk::SpriteId sprite, int frame, Picture pic, int w, int h,

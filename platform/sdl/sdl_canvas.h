@@ -49,6 +49,10 @@ class SdlCanvas : public tk::Canvas {
   // The size of the texture a full-screen picture gets in a window drawn at `scale` (the
   // window's pixels a layout unit), when it is made smaller; false when it keeps its whole size.
   static bool fittedSizeFor(const tk::SpriteDef& d, float scale, int& w, int& h);
+  // The picture a frame's texture is made from in a window drawn at `scale`: shrunk to w x h
+  // where fittedSizeFor says so, else whole (w = h = 0).
+  static Picture texturePicture(const tk::SpriteDef& d, const tk::Image& img, float scale, int& w,
+                                int& h);
   // A sprite frame's picture made ahead in the form its texture takes: shrunk to w x h for a
   // window drawn at `scale`, or whole (w = h = 0). Its first draw uses it when it wants just that
   // form, and otherwise makes its own; one the first frame does not draw is let go.
