@@ -6,18 +6,17 @@
 #include "art/paint.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <numbers>
-#include <thread>
+
+#include "platform/work_pool.h"
 
 namespace tronkel::art {
+
+using tk::inBands;
 
 namespace {
 uint8_t lerp8(uint8_t a, uint8_t b, double t) { return uint8_t(a + (b - a) * t + 0.5); }
@@ -446,112 +445,6 @@ void blend(tk::Image& img, int x, int y, Rgba c, double coverage) {
   if (x < 0 || y < 0 || x >= img.w || y >= img.h) return;
   blendAt(&img.rgba[(size_t(y) * img.w + x) * 4], c, coverage);
 }
-
-namespace {
-// Below this many pixels a thread costs more than it saves.
-constexpr double kThreadedArea = 256 * 256;
-
-int paintThreads() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  return 1;  // a page without worker threads paints on its one thread
-#else
-  static const int n = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  return n;
-#endif
-}
-
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-// Threads kept for painting, so that a fill does not start threads of its own. A job is one
-// helper's share of a fill; the thread that asks for the fill works on it too.
-class PaintPool {
- public:
-  static PaintPool& get() {
-    // Never destroyed: pictures may still be painting while the program ends.
-    static PaintPool* pool = new PaintPool(paintThreads() - 1);
-    return *pool;
-  }
-
-  // Runs work() on the calling thread and on up to `helpers` pool threads at once; returns when
-  // every run has returned. work() must share the fill out itself and return once none is left.
-  void run(int helpers, const std::function<void()>& work) {
-    auto job = std::make_shared<Job>();
-    job->work = &work;
-    job->running = helpers;
-    {
-      std::lock_guard lock(mutex_);
-      for (int i = 0; i < helpers; ++i) queue_.push_back(job);
-    }
-    wake_.notify_all();
-    work();
-    // Helpers that have not started are not needed any more.
-    int dropped = 0;
-    {
-      std::lock_guard lock(mutex_);
-      size_t before = queue_.size();
-      std::erase(queue_, job);
-      dropped = int(before - queue_.size());
-    }
-    std::unique_lock lock(job->mutex);
-    job->running -= dropped;
-    job->done.wait(lock, [&] { return job->finished == job->running; });
-  }
-
- private:
-  struct Job {
-    const std::function<void()>* work = nullptr;
-    std::mutex mutex;
-    std::condition_variable done;
-    int running = 0;   // helpers asked for and not taken back; guarded by mutex
-    int finished = 0;  // guarded by mutex
-  };
-
-  explicit PaintPool(int threads) {
-    for (int i = 0; i < threads; ++i) std::thread([this] { serve(); }).detach();
-  }
-
-  void serve() {
-    for (;;) {
-      std::shared_ptr<Job> job;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return !queue_.empty(); });
-        job = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      (*job->work)();
-      std::lock_guard lock(job->mutex);
-      ++job->finished;
-      job->done.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::shared_ptr<Job>> queue_;
-};
-#endif
-
-// Runs band(from, to) over [0, rows), split among threads when the work covers `area` pixels or
-// more. Each row must touch only its own pixels. The rows go out in small pieces, taken by
-// whichever thread is free, so that a picture busy in one part keeps every thread at work.
-template <class Band>
-void inBands(int rows, double area, Band band) {
-  int threads = area < kThreadedArea ? 1 : std::min(rows, paintThreads());
-  if (threads <= 1) {
-    band(0, rows);
-    return;
-  }
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  const int pieces = std::min(rows, threads * 4);
-  std::atomic<int> next{0};
-  std::function<void()> work = [&] {
-    for (int p; (p = next++) < pieces;) band(rows * p / pieces, rows * (p + 1) / pieces);
-  };
-  PaintPool::get().run(threads - 1, work);
-#endif
-}
-
-}  // namespace
 
 void fillAll(tk::Image& img, const Paint& paint) {
   inBands(img.h, double(img.w) * img.h, [&](int from, int to) {

@@ -3,7 +3,10 @@
 // layout is given). Both run on the first frame a background is drawn.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "platform/assets.h"
+#include "platform/picture_cache.h"
 #include "platform/sdl/raster.h"
 
 namespace {
@@ -32,6 +35,22 @@ void BM_ShrunkTo1280x720(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(tk::sdl::shrunk(img, 1280, 720, 1.5));
 }
 BENCHMARK(BM_ShrunkTo1280x720)->Unit(benchmark::kMillisecond);
+
+// A background read back from the pictures kept on disk (what a screen shown again pays once its
+// texture has been let go), file in the page cache.
+void BM_LoadFromDisk(benchmark::State& state) {
+  auto root = std::filesystem::temp_directory_path() / "tronkel-bench-pictures";
+  tk::PictureCache cache(root, "bench");
+  tk::Image img = background();
+  cache.store("fondo", 0, img);
+  for (auto _ : state) {
+    tk::Image back(img.w, img.h);
+    if (!cache.load("fondo", 0, back)) state.SkipWithError("the picture was not read back");
+    benchmark::DoNotOptimize(back.rgba.data());
+  }
+  std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_LoadFromDisk)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,23 +4,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
 
 #include "platform/crypto.h"
+#include "platform/work_pool.h"
 
 namespace tk {
 
 namespace fs = std::filesystem;
 
 namespace {
-// A file: this line, the width and height as two 32-bit numbers, the RGBA bytes, then the
-// SHA-1 of everything before it in 40 hexadecimal digits.
-constexpr char kMagic[] = "tronkel picture 1\n";
+// A file: this line, the width and height as two 32-bit numbers, the RGBA bytes, then a
+// SHA-1 in 40 hexadecimal digits: that of the line, the size and the SHA-1s (in hexadecimal) of
+// the RGBA bytes cut into kPieces equal runs, the last taking what is left over. The runs are
+// checked side by side, so that a background read back costs a few milliseconds.
+constexpr char kMagic[] = "tronkel picture 2\n";
 constexpr size_t kMagicSize = sizeof(kMagic) - 1;
 constexpr size_t kDigestSize = 40;
+constexpr int kPieces = 8;
 }  // namespace
 
 PictureCache::PictureCache(fs::path root, const std::string& build)
@@ -60,6 +65,20 @@ namespace {
 std::string_view bytesOf(const Image& img) {
   return {reinterpret_cast<const char*>(img.rgba.data()), img.rgba.size()};
 }
+
+std::string digestOf(std::string_view head, const Image& img) {
+  std::string_view bytes = bytesOf(img);
+  const size_t run = bytes.size() / kPieces;
+  std::array<std::string, kPieces> pieces;
+  inBands(kPieces, double(img.w) * img.h, [&](int from, int to) {
+    for (int i = from; i < to; ++i)
+      pieces[size_t(i)] =
+          sha1Hex({bytes.substr(run * size_t(i), i + 1 < kPieces ? run : bytes.npos)});
+  });
+  std::string all;
+  for (const std::string& p : pieces) all += p;
+  return sha1Hex({head, all});
+}
 }  // namespace
 
 bool PictureCache::load(const std::string& sprite, int frame, Image& img) const {
@@ -72,10 +91,10 @@ bool PictureCache::load(const std::string& sprite, int frame, Image& img) const 
   if (!in.read(head, sizeof head) || std::memcmp(head, kMagic, kMagicSize) != 0 ||
       std::memcmp(head + kMagicSize, size, 8) != 0)
     return false;
-  bool ok = in.read(reinterpret_cast<char*>(img.rgba.data()), std::streamsize(img.rgba.size())) &&
-            in.read(digest, kDigestSize) && in.peek() == EOF &&
-            sha1Hex({std::string_view(head, sizeof head), bytesOf(img)}) ==
-                std::string_view(digest, kDigestSize);
+  bool ok =
+      in.read(reinterpret_cast<char*>(img.rgba.data()), std::streamsize(img.rgba.size())) &&
+      in.read(digest, kDigestSize) && in.peek() == EOF &&
+      digestOf(std::string_view(head, sizeof head), img) == std::string_view(digest, kDigestSize);
   if (!ok) std::fill(img.rgba.begin(), img.rgba.end(), uint8_t(0));
   return ok;
 }
@@ -85,7 +104,7 @@ bool PictureCache::store(const std::string& sprite, int frame, const Image& img)
   uint32_t size[2] = {uint32_t(img.w), uint32_t(img.h)};
   std::memcpy(head, kMagic, kMagicSize);
   std::memcpy(head + kMagicSize, size, 8);
-  std::string digest = sha1Hex({std::string_view(head, sizeof head), bytesOf(img)});
+  std::string digest = digestOf(std::string_view(head, sizeof head), img);
   // Written aside and renamed into place: a reader never sees half a file.
   fs::path target = file(sprite, frame), part = target;
   part += ".part" + std::to_string(getpid());

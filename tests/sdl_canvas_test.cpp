@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/assets.h"
+#include "platform/picture_cache.h"
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/shot.h"
@@ -395,6 +396,52 @@ TEST_F(SdlCanvasTest, AResizedWindowFitsItsPicturesAgainOnceTheSizeHolds) {
   window.resize(1920, 1080);
   for (int i = 0; i < 35; ++i) frame();
   EXPECT_EQ(c.cachedSpritePixels(), size_t(1920 * 1080)) << "the whole picture, unshrunk";
+}
+
+// Once another screen is up, a full-screen picture gives its texture back after a few seconds
+// and a small one keeps it longer; drawn again, the big one comes back from the pictures kept
+// on disk, unpainted, and shows the same as before.
+TEST_F(SdlCanvasTest, BigPicturesNotDrawnForAMomentAreLetGoAndComeBackTheSame) {
+  tk::SpriteId fondo = addBusyBackground(assets);
+  int paints = 0;
+  tk::SpriteId counted = assets.addSprite({"spr_fondo_contado2",
+                                           tk::kDisplayWidth,
+                                           tk::kDisplayHeight,
+                                           0,
+                                           0,
+                                           1,
+                                           {},
+                                           [&paints](tk::Image& img, int) {
+                                             ++paints;
+                                             for (size_t i = 0; i < img.rgba.size(); i += 4)
+                                               img.rgba[i + 1] = 90, img.rgba[i + 3] = 255;
+                                           }});
+  assets.usePictureCache(std::make_shared<tk::PictureCache>(dir.path(), "prueba"));
+  CardWindow window(1280, 720);
+  if (!window.renderer()) GTEST_SKIP() << "no OpenGL renderer offscreen";
+  tk::sdl::SdlCanvas c(window.renderer(), assets, fonts);
+  auto frame = [&](tk::SpriteId big) {
+    c.beginFrame(0, 0);
+    if (big != tk::kNoSprite) c.drawSprite(big, 0, 0, 0, 1, 1, 0, tk::kWhite, 1);
+    c.drawSprite(halves, 0, 600, 450, 1, 1, 0, tk::kWhite, 1);
+    c.endFrame();
+  };
+  frame(fondo);
+  Picture before = window.pixels();
+  frame(counted);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(c.cachedSprites(), 3);
+  assets.finish();  // what waits for the disk is written
+  for (int i = 0; i < 120; ++i) frame(tk::kNoSprite);
+  EXPECT_EQ(c.cachedSprites(), 3) << "kept through a short screen";
+  for (int i = 0; i < 180; ++i) frame(tk::kNoSprite);
+  EXPECT_EQ(c.cachedSprites(), 1) << "only the small sprite is still held";
+  frame(counted);
+  EXPECT_EQ(paints, 1) << "read back from the disk, not painted again";
+  frame(fondo);
+  Picture after = window.pixels();
+  ASSERT_TRUE(before.s && after.s);
+  EXPECT_EQ(tronkel::test::difference(before, after, 0).largest, 0);
 }
 
 // A picture made ahead in the form a frame's texture takes is what its first draw shows, with no

@@ -1,7 +1,10 @@
 #include "platform/sdl/raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+
+#include "platform/work_pool.h"
 
 namespace tk::sdl {
 
@@ -53,13 +56,19 @@ Picture picture(const tk::Image& img) {
   p.w = img.w;
   p.h = img.h;
   p.px.resize(size_t(img.w) * size_t(img.h));
-  p.opaque = true;
-  const uint8_t* s = img.rgba.data();
-  for (uint32_t& o : p.px) {
-    o = (uint32_t(s[3]) << 24) | (uint32_t(s[0]) << 16) | (uint32_t(s[1]) << 8) | s[2];
-    p.opaque = p.opaque && s[3] == 255;
-    s += 4;
-  }
+  std::atomic<bool> opaque{true};
+  tk::inBands(img.h, double(img.w) * img.h, [&](int from, int to) {
+    const uint8_t* s = img.rgba.data() + size_t(from) * size_t(img.w) * 4;
+    uint32_t* o = p.px.data() + size_t(from) * size_t(img.w);
+    uint32_t* end = p.px.data() + size_t(to) * size_t(img.w);
+    uint32_t alphas = 255;
+    for (; o != end; ++o, s += 4) {
+      *o = (uint32_t(s[3]) << 24) | (uint32_t(s[0]) << 16) | (uint32_t(s[1]) << 8) | s[2];
+      alphas &= s[3];
+    }
+    if (alphas != 255) opaque = false;
+  });
+  p.opaque = opaque;
   return p;
 }
 
@@ -72,29 +81,34 @@ Picture shrunk(const tk::Image& img, int w, int h, double step) {
   p.opaque = true;
   const std::vector<Tap> across = taps(img.w, w, step), down = taps(img.h, h, step);
   const size_t stride = size_t(img.w) * 4;
-  // Each row of the result: its two rows of the picture mixed first, in 256ths, then the
-  // columns of that mix.
-  std::vector<uint16_t> mixed(stride);
-  for (int y = 0; y < h; ++y) {
-    const Tap& ty = down[size_t(y)];
-    const uint8_t* r0 = img.rgba.data() + size_t(ty.first) * stride;
-    const uint8_t* r1 = img.rgba.data() + size_t(ty.second) * stride;
-    for (size_t i = 0; i < stride; ++i)
-      mixed[i] = uint16_t(r0[i] * (256 - ty.weight) + r1[i] * ty.weight);
-    uint32_t* o = &p.px[size_t(y) * size_t(w)];
+  std::atomic<bool> opaque{true};
+  // Shared out by rows: a background shrinks on the frame it is drawn again after being let go.
+  tk::inBands(h, double(w) * h, [&](int from, int to) {
+    // Each row of the result: its two rows of the picture mixed first, in 256ths, then the
+    // columns of that mix.
+    std::vector<uint16_t> mixed(stride);
     uint32_t alphas = 255;
-    for (int x = 0; x < w; ++x) {
-      const Tap& tx = across[size_t(x)];
-      const uint16_t* a = &mixed[size_t(tx.first) * 4];
-      const uint16_t* b = &mixed[size_t(tx.second) * 4];
-      uint32_t ch[4];
-      for (int k = 0; k < 4; ++k)
-        ch[k] = (a[k] * (256 - tx.weight) + b[k] * tx.weight + (1u << 15)) >> 16;
-      o[x] = (ch[3] << 24) | (ch[0] << 16) | (ch[1] << 8) | ch[2];
-      alphas &= ch[3];
+    for (int y = from; y < to; ++y) {
+      const Tap& ty = down[size_t(y)];
+      const uint8_t* r0 = img.rgba.data() + size_t(ty.first) * stride;
+      const uint8_t* r1 = img.rgba.data() + size_t(ty.second) * stride;
+      for (size_t i = 0; i < stride; ++i)
+        mixed[i] = uint16_t(r0[i] * (256 - ty.weight) + r1[i] * ty.weight);
+      uint32_t* o = &p.px[size_t(y) * size_t(w)];
+      for (int x = 0; x < w; ++x) {
+        const Tap& tx = across[size_t(x)];
+        const uint16_t* a = &mixed[size_t(tx.first) * 4];
+        const uint16_t* b = &mixed[size_t(tx.second) * 4];
+        uint32_t ch[4];
+        for (int k = 0; k < 4; ++k)
+          ch[k] = (a[k] * (256 - tx.weight) + b[k] * tx.weight + (1u << 15)) >> 16;
+        o[x] = (ch[3] << 24) | (ch[0] << 16) | (ch[1] << 8) | ch[2];
+        alphas &= ch[3];
+      }
     }
-    p.opaque = p.opaque && alphas == 255;
-  }
+    if (alphas != 255) opaque = false;
+  });
+  p.opaque = opaque;
   return p;
 }
 

@@ -26,8 +26,11 @@ constexpr uint64_t kTextKeepFrames = 120;
 constexpr size_t kTextCacheSoftLimit = 1500;
 // A picture not drawn for this long (another screen is up) gives its texture back, and a
 // full-screen one its painted copy too; drawn again it comes back from the pictures kept on
-// disk.
+// disk. Big ones (backgrounds, panels) go after three seconds: what the screens between two
+// games show is several megabytes, and read back, checked and shrunk on every thread it costs a
+// few milliseconds on the frame that shows it again.
 constexpr uint64_t kUnusedKeepFrames = 600;
+constexpr uint64_t kBigUnusedKeepFrames = 180;
 // Half a second at one size before the full-screen textures are made again for it.
 constexpr uint64_t kRefitFrames = 30;
 
@@ -217,7 +220,8 @@ struct SdlCanvas::Impl {
     ahead.clear();  // made for the first frames only: what they did not draw is not kept
     bool dropped = false;
     for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
-      if (frame - it->second < kUnusedKeepFrames) {
+      bool isBig = big(assets.spriteDef(tk::SpriteId(it->first >> 32)));
+      if (frame - it->second < (isBig ? kBigUnusedKeepFrames : kUnusedKeepFrames)) {
         ++it;
         continue;
       }

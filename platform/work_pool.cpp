@@ -1,0 +1,103 @@
+#include "platform/work_pool.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace tk {
+
+int workThreads() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1;
+#else
+  static const int n = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  return n;
+#endif
+}
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+void runOnWorkers(int, const std::function<void()>& work) { work(); }
+#else
+namespace {
+
+// A job is one helper's share of the work; the thread that asks for the work does its part too.
+class WorkPool {
+ public:
+  static WorkPool& get() {
+    // Never destroyed: pictures may still be painting while the program ends.
+    static WorkPool* pool = new WorkPool(workThreads() - 1);
+    return *pool;
+  }
+
+  void run(int helpers, const std::function<void()>& work) {
+    auto job = std::make_shared<Job>();
+    job->work = &work;
+    job->running = helpers;
+    {
+      std::lock_guard lock(mutex_);
+      for (int i = 0; i < helpers; ++i) queue_.push_back(job);
+    }
+    wake_.notify_all();
+    work();
+    // Helpers that have not started are not needed any more.
+    int dropped = 0;
+    {
+      std::lock_guard lock(mutex_);
+      size_t before = queue_.size();
+      std::erase(queue_, job);
+      dropped = int(before - queue_.size());
+    }
+    std::unique_lock lock(job->mutex);
+    job->running -= dropped;
+    job->done.wait(lock, [&] { return job->finished == job->running; });
+  }
+
+ private:
+  struct Job {
+    const std::function<void()>* work = nullptr;
+    std::mutex mutex;
+    std::condition_variable done;
+    int running = 0;   // helpers asked for and not taken back; guarded by mutex
+    int finished = 0;  // guarded by mutex
+  };
+
+  explicit WorkPool(int threads) {
+    for (int i = 0; i < threads; ++i) std::thread([this] { serve(); }).detach();
+  }
+
+  void serve() {
+    for (;;) {
+      std::shared_ptr<Job> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return !queue_.empty(); });
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      (*job->work)();
+      std::lock_guard lock(job->mutex);
+      ++job->finished;
+      job->done.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<Job> > queue_;
+};
+
+}  // namespace
+
+void runOnWorkers(int helpers, const std::function<void()>& work) {
+  if (helpers <= 0) {
+    work();
+    return;
+  }
+  WorkPool::get().run(helpers, work);
+}
+#endif
+
+}  // namespace tk
