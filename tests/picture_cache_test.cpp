@@ -103,6 +103,12 @@ TEST(PictureCache, ADamagedFileIsPaintedAndWrittenAgain) {
          io.seekp(40);
          io.put('\x7f');
        }},
+      {"the last pixel's byte changed",  // checked in pieces: the last one takes the rest
+       [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(std::streamoff(fs::file_size(f) - 41));
+         io.put('\x7f');
+       }},
       {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 10); }},
       {"a byte too many",
        [](const fs::path& f) { std::ofstream(f, std::ios::app | std::ios::binary) << 'x'; }},
