@@ -1,4 +1,5 @@
 // The sound backend on SDL2_mixer (the dummy driver in tests): pausing and resuming.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +20,9 @@ TEST(MixerAudioTest, ResumeAllBringsBackEveryPausedSoundThosePausedOneByOneToo) 
   std::string error;
   auto audio = tk::sdl::MixerAudio::open(assets, error);
   if (!audio) GTEST_SKIP() << "no sound device: " << error;
+  // SDL_mixer marks a paused channel with the time of the pause, and in the first millisecond
+  // of the sound system that time is 0, which reads as not paused. A game pauses much later.
+  SDL_Delay(5);
   audio->play(song, true);
   audio->play(loop, true);
   audio->pause(song);  // as play again leaves the song before a run
