@@ -41,6 +41,8 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so
   }
   g.backends().canvas = &w->window_->canvas();
   if (auto audio = tk::sdl::MixerAudio::open(gameAssets(), error)) {
+    // The songs play from the disk, beside the pictures kept there, rather than from memory.
+    if (auto folder = gameAssets().cacheFolder(); !folder.empty()) audio->streamSongsFrom(folder);
     w->audio_ = std::move(audio);
     g.backends().audio = w->audio_.get();
   } else {

@@ -180,6 +180,11 @@ void Assets::usePictureCache(std::shared_ptr<const PictureCache> cache) const {
   storing_ = cache_ != nullptr;
 }
 
+std::filesystem::path Assets::cacheFolder() const {
+  std::lock_guard lock(imagesMutex_);
+  return cache_ ? cache_->folder() : std::filesystem::path();
+}
+
 void Assets::storePictures(bool on) const {
   std::lock_guard lock(imagesMutex_);
   storing_ = on && cache_;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -111,6 +112,8 @@ class Assets {
   // until storePictures(false): the pictures of the first frame, which every start needs.
   void usePictureCache(std::shared_ptr<const PictureCache> cache) const;
   void storePictures(bool on) const;
+  // This build's folder of things kept on disk between runs; empty without a picture cache.
+  std::filesystem::path cacheFolder() const;
 
   Assets() = default;
   Assets(const Assets&) = delete;

@@ -2,12 +2,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/assets.h"
 #include "platform/sdl/mixer_audio.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,6 +37,50 @@ TEST(MixerAudioTest, ResumeAllBringsBackEveryPausedSoundThosePausedOneByOneToo) 
   EXPECT_TRUE(audio->isPlaying(loop));
   audio->stopAll();
   EXPECT_FALSE(audio->isPlaying(song) || audio->isPaused(song));
+}
+
+// Songs given a folder play from their file there: written once, read by later runs without
+// being synthesised again, and made again when the file is damaged. A folder that cannot be
+// made leaves the song in memory, still playing.
+TEST(MixerAudioTest, SongsPlayFromTheirFileWrittenOnceAndMadeAgainWhenDamaged) {
+  tronkel::test::TempDir dir;
+  int synths = 0;
+  tk::Assets assets;
+  tk::SoundId song = assets.addSound({"cancion_disco", true, [&synths] {
+                                        ++synths;
+                                        return tone();
+                                      }});
+  const auto wav = dir.path() / "canciones" / "cancion_disco.wav";
+  auto playOnce = [&](const std::filesystem::path& folder) {
+    std::string error;
+    auto audio = tk::sdl::MixerAudio::open(assets, error);
+    if (!audio) return false;
+    audio->streamSongsFrom(folder);
+    SDL_Delay(5);  // past the first millisecond, as above
+    audio->play(song, true);
+    EXPECT_TRUE(audio->isPlaying(song));
+    audio->pause(song);
+    EXPECT_TRUE(audio->isPaused(song));
+    EXPECT_FALSE(audio->isPlaying(song));
+    audio->resumeAll();
+    EXPECT_TRUE(audio->isPlaying(song));
+    audio->stop(song);
+    EXPECT_FALSE(audio->isPlaying(song) || audio->isPaused(song));
+    return true;
+  };
+  if (!playOnce(dir.path() / "canciones")) GTEST_SKIP() << "no sound device";
+  EXPECT_EQ(synths, 1);
+  ASSERT_TRUE(std::filesystem::exists(wav));
+  EXPECT_EQ(std::filesystem::file_size(wav), 44 + tone().size() * 2);
+  playOnce(dir.path() / "canciones");
+  EXPECT_EQ(synths, 1) << "read back from the file";
+  std::filesystem::resize_file(wav, 1000);
+  playOnce(dir.path() / "canciones");
+  EXPECT_EQ(synths, 2) << "a damaged file is made again";
+  EXPECT_EQ(std::filesystem::file_size(wav), 44 + tone().size() * 2);
+  std::ofstream(dir.path() / "archivo") << "no es una carpeta";
+  playOnce(dir.path() / "archivo" / "canciones");
+  EXPECT_EQ(synths, 3) << "held in memory";
 }
 
 }  // namespace

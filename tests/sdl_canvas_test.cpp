@@ -398,7 +398,7 @@ TEST_F(SdlCanvasTest, AResizedWindowFitsItsPicturesAgainOnceTheSizeHolds) {
   EXPECT_EQ(c.cachedSpritePixels(), size_t(1920 * 1080)) << "the whole picture, unshrunk";
 }
 
-// Once another screen is up, a full-screen picture gives its texture back after a few seconds
+// Once another screen is up, a full-screen picture gives its texture back after a second or two
 // and a small one keeps it longer; drawn again, the big one comes back from the pictures kept
 // on disk, unpainted, and shows the same as before.
 TEST_F(SdlCanvasTest, BigPicturesNotDrawnForAMomentAreLetGoAndComeBackTheSame) {
@@ -432,9 +432,9 @@ TEST_F(SdlCanvasTest, BigPicturesNotDrawnForAMomentAreLetGoAndComeBackTheSame) {
   EXPECT_EQ(paints, 1);
   EXPECT_EQ(c.cachedSprites(), 3);
   assets.finish();  // what waits for the disk is written
-  for (int i = 0; i < 120; ++i) frame(tk::kNoSprite);
-  EXPECT_EQ(c.cachedSprites(), 3) << "kept through a short screen";
-  for (int i = 0; i < 180; ++i) frame(tk::kNoSprite);
+  for (int i = 0; i < 30; ++i) frame(tk::kNoSprite);
+  EXPECT_EQ(c.cachedSprites(), 3) << "kept through a moment";
+  for (int i = 0; i < 100; ++i) frame(tk::kNoSprite);
   EXPECT_EQ(c.cachedSprites(), 1) << "only the small sprite is still held";
   frame(counted);
   EXPECT_EQ(paints, 1) << "read back from the disk, not painted again";

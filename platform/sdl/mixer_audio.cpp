@@ -3,9 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/crypto.h"
 
 namespace tk::sdl {
 
@@ -21,10 +27,9 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
   put16(b, v >> 16);
 }
 
-// Our samples wrapped as a WAV file in memory, so that SDL_mixer converts them to whatever
-// format the device was opened with.
-Mix_Chunk* makeChunk(const std::vector<int16_t>& samples) {
-  if (samples.empty()) return nullptr;
+// Our samples wrapped as a WAV file, so that SDL_mixer converts them to whatever format the
+// device was opened with.
+std::vector<uint8_t> wavOf(const std::vector<int16_t>& samples) {
   uint32_t bytes = uint32_t(samples.size() * 2);
   std::vector<uint8_t> wav;
   wav.reserve(44 + bytes);
@@ -41,7 +46,46 @@ Mix_Chunk* makeChunk(const std::vector<int16_t>& samples) {
   for (char c : std::string("data")) wav.push_back(uint8_t(c));
   put32(wav, bytes);
   for (int16_t s : samples) put16(wav, uint16_t(s));
+  return wav;
+}
+
+Mix_Chunk* makeChunk(const std::vector<int16_t>& samples) {
+  if (samples.empty()) return nullptr;
+  std::vector<uint8_t> wav = wavOf(samples);
   return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+}
+
+std::string readAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// True when the file holds the bytes whose SHA-1 is written beside it.
+bool intact(const std::filesystem::path& wav, const std::filesystem::path& digest) {
+  std::string d = readAll(digest);
+  if (d.size() != 40) return false;
+  std::string bytes = readAll(wav);
+  return !bytes.empty() && sha1Hex(bytes) == d;
+}
+
+// Written aside and renamed into place: a reader never sees half a file.
+bool writeWhole(const std::filesystem::path& file, const char* data, size_t size) {
+  std::filesystem::path part = file;
+  part += ".part" + std::to_string(getpid());
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(data, std::streamsize(size));
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(part, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, file, ec);
+  if (ec) std::filesystem::remove(part, ec);
+  return !ec;
 }
 }  // namespace
 
@@ -52,12 +96,19 @@ struct MixerAudio::Impl {
   std::vector<Mix_Chunk*> chunks;  // by SoundId, made on first play
   std::vector<bool> tried;         // a sound that failed to load is not retried
   std::unordered_map<tk::SoundId, std::vector<int>> channels;
+  std::filesystem::path songFolder;  // empty: songs are held in memory
+  std::vector<Mix_Music*> songs;     // by SoundId, loaded on first play
+  std::vector<bool> songTried;
+  tk::SoundId song = -1;  // the one playing (or paused) as the music
 
   ~Impl() {
     if (mixerOpen) {
       Mix_HaltChannel(-1);
+      Mix_HaltMusic();
       for (Mix_Chunk* c : chunks)
         if (c) Mix_FreeChunk(c);
+      for (Mix_Music* m : songs)
+        if (m) Mix_FreeMusic(m);
       Mix_CloseAudio();
     }
     if (audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -74,6 +125,30 @@ struct MixerAudio::Impl {
     }
     return chunks[size_t(s)];
   }
+
+  // The song as music streamed from its file; nullptr when it is held in memory instead.
+  Mix_Music* music(tk::SoundId s) {
+    if (!valid(s) || songFolder.empty() || !assets.soundDef(s).song) return nullptr;
+    if (!songTried[size_t(s)]) {
+      songTried[size_t(s)] = true;
+      const tk::SoundDef& def = assets.soundDef(s);
+      std::filesystem::path wav = songFolder / (def.name + ".wav"), digest = wav;
+      digest += ".sha1";
+      bool ready = intact(wav, digest);
+      if (!ready && def.synth) {
+        std::vector<int16_t> samples = def.synth();
+        std::vector<uint8_t> bytes = samples.empty() ? std::vector<uint8_t>() : wavOf(samples);
+        std::string sum = sha1Hex(std::string(bytes.begin(), bytes.end()));
+        ready = !bytes.empty() &&
+                writeWhole(wav, reinterpret_cast<const char*>(bytes.data()), bytes.size()) &&
+                writeWhole(digest, sum.data(), sum.size());
+      }
+      if (ready) songs[size_t(s)] = Mix_LoadMUS(wav.string().c_str());
+    }
+    return songs[size_t(s)];
+  }
+
+  bool isSong(tk::SoundId s) const { return s >= 0 && s == song; }
 
   // The channels still sounding (or paused) with this sound; the others are forgotten.
   std::vector<int>& live(tk::SoundId s) {
@@ -104,10 +179,23 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const tk::Assets& assets, std::stri
   Mix_AllocateChannels(kChannels);
   m.chunks.assign(size_t(assets.soundCount()), nullptr);
   m.tried.assign(size_t(assets.soundCount()), false);
+  m.songs.assign(size_t(assets.soundCount()), nullptr);
+  m.songTried.assign(size_t(assets.soundCount()), false);
   return a;
 }
 
+void MixerAudio::streamSongsFrom(std::filesystem::path folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec) impl_->songFolder = std::move(folder);
+}
+
 void MixerAudio::play(tk::SoundId s, bool loop) {
+  if (Mix_Music* m = impl_->music(s)) {
+    // One song at a time is the music: a new one takes the place of the last.
+    if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) impl_->song = s;
+    return;
+  }
   Mix_Chunk* c = impl_->chunk(s);
   if (!c) return;
   int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
@@ -120,37 +208,53 @@ void MixerAudio::play(tk::SoundId s, bool loop) {
 }
 
 void MixerAudio::stop(tk::SoundId s) {
+  if (impl_->isSong(s)) {
+    Mix_HaltMusic();
+    impl_->song = -1;
+  }
   for (int ch : impl_->live(s)) Mix_HaltChannel(ch);
   impl_->channels.erase(s);
 }
 
 void MixerAudio::pause(tk::SoundId s) {
+  if (impl_->isSong(s)) Mix_PauseMusic();
   for (int ch : impl_->live(s)) Mix_Pause(ch);
 }
 
 void MixerAudio::resume(tk::SoundId s) {
+  if (impl_->isSong(s)) Mix_ResumeMusic();
   for (int ch : impl_->live(s)) Mix_Resume(ch);
 }
 
 bool MixerAudio::isPlaying(tk::SoundId s) const {
+  if (impl_->isSong(s) && Mix_PlayingMusic() && !Mix_PausedMusic()) return true;
   for (int ch : impl_->live(s))
     if (!Mix_Paused(ch)) return true;
   return false;
 }
 
 bool MixerAudio::isPaused(tk::SoundId s) const {
+  if (impl_->isSong(s) && Mix_PlayingMusic() && Mix_PausedMusic()) return true;
   for (int ch : impl_->live(s))
     if (Mix_Paused(ch)) return true;
   return false;
 }
 
-void MixerAudio::pauseAll() { Mix_Pause(-1); }
+void MixerAudio::pauseAll() {
+  Mix_Pause(-1);
+  Mix_PauseMusic();
+}
 
 // Every paused channel, whoever paused it.
-void MixerAudio::resumeAll() { Mix_Resume(-1); }
+void MixerAudio::resumeAll() {
+  Mix_Resume(-1);
+  Mix_ResumeMusic();
+}
 
 void MixerAudio::stopAll() {
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  impl_->song = -1;
   impl_->channels.clear();
 }
 

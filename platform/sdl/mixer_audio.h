@@ -1,5 +1,6 @@
 #pragma once
 // Sound through SDL2_mixer. Each sound's samples are synthesised the first time it plays.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,11 @@ class MixerAudio : public tk::Audio {
  public:
   // nullptr with a one-line reason when there is no sound device.
   static std::unique_ptr<MixerAudio> open(const tk::Assets& assets, std::string& error);
+  // Songs are then written to this folder once (as WAV files, each with the SHA-1 of its bytes
+  // beside it) and played from there as SDL_mixer's music, a little at a time, instead of held
+  // whole in memory. A file that is missing or damaged is made again; where the folder cannot
+  // be used a song is held in memory as before.
+  void streamSongsFrom(std::filesystem::path folder);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;

@@ -26,11 +26,11 @@ constexpr uint64_t kTextKeepFrames = 120;
 constexpr size_t kTextCacheSoftLimit = 1500;
 // A picture not drawn for this long (another screen is up) gives its texture back, and a
 // full-screen one its painted copy too; drawn again it comes back from the pictures kept on
-// disk. Big ones (backgrounds, panels) go after three seconds: what the screens between two
-// games show is several megabytes, and read back, checked and shrunk on every thread it costs a
-// few milliseconds on the frame that shows it again.
+// disk. Big ones (backgrounds, panels) go after a second: what the screens between two games
+// show is several megabytes, and read back, checked and shrunk on every thread it costs a few
+// milliseconds on the frame that shows it again. Both are looked at once a second.
 constexpr uint64_t kUnusedKeepFrames = 600;
-constexpr uint64_t kBigUnusedKeepFrames = 180;
+constexpr uint64_t kBigUnusedKeepFrames = 60;
 // Half a second at one size before the full-screen textures are made again for it.
 constexpr uint64_t kRefitFrames = 30;
 
