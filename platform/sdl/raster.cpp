@@ -78,7 +78,6 @@ Picture shrunk(const tk::Image& img, int w, int h, double step) {
   p.w = w;
   p.h = h;
   p.px.resize(size_t(w) * size_t(h));
-  p.opaque = true;
   const std::vector<Tap> across = taps(img.w, w, step), down = taps(img.h, h, step);
   const size_t stride = size_t(img.w) * 4;
   std::atomic<bool> opaque{true};
