@@ -339,6 +339,24 @@ tk::SpriteId addBusyBackground(tk::Assets& a) {
                       }});
 }
 
+// A full-screen picture of one opaque colour, `value` in RGBA channel `channel`, whose paintings
+// are counted in `paints`.
+tk::SpriteId addCountedBackground(tk::Assets& a, const char* name, int channel, uint8_t value,
+                                  int& paints) {
+  return a.addSprite({name,
+                      tk::kDisplayWidth,
+                      tk::kDisplayHeight,
+                      0,
+                      0,
+                      1,
+                      {},
+                      [&paints, channel, value](tk::Image& img, int) {
+                        ++paints;
+                        for (size_t i = 0; i < img.rgba.size(); i += 4)
+                          img.rgba[i + size_t(channel)] = value, img.rgba[i + 3] = 255;
+                      }});
+}
+
 // A full-screen picture in a window smaller than the layout gets a texture of the window's
 // size, and the window shows the same picture as from the whole texture, to a level or two a
 // channel; a window as large as the layout or larger keeps the whole texture.
@@ -404,18 +422,7 @@ TEST_F(SdlCanvasTest, AResizedWindowFitsItsPicturesAgainOnceTheSizeHolds) {
 TEST_F(SdlCanvasTest, BigPicturesNotDrawnForAMomentAreLetGoAndComeBackTheSame) {
   tk::SpriteId fondo = addBusyBackground(assets);
   int paints = 0;
-  tk::SpriteId counted = assets.addSprite({"spr_fondo_contado2",
-                                           tk::kDisplayWidth,
-                                           tk::kDisplayHeight,
-                                           0,
-                                           0,
-                                           1,
-                                           {},
-                                           [&paints](tk::Image& img, int) {
-                                             ++paints;
-                                             for (size_t i = 0; i < img.rgba.size(); i += 4)
-                                               img.rgba[i + 1] = 90, img.rgba[i + 3] = 255;
-                                           }});
+  tk::SpriteId counted = addCountedBackground(assets, "spr_fondo_contado2", 1, 90, paints);
   assets.usePictureCache(std::make_shared<tk::PictureCache>(dir.path(), "prueba"));
   CardWindow window(1280, 720);
   if (!window.renderer()) GTEST_SKIP() << "no OpenGL renderer offscreen";
@@ -448,18 +455,7 @@ TEST_F(SdlCanvasTest, BigPicturesNotDrawnForAMomentAreLetGoAndComeBackTheSame) {
 // painting; one of another form is passed over and the frame made as ever.
 TEST_F(SdlCanvasTest, APictureMadeAheadIsDrawnOnlyInTheFormItIsWanted) {
   int paints = 0;
-  tk::SpriteId fondo = assets.addSprite({"spr_fondo_contado",
-                                         tk::kDisplayWidth,
-                                         tk::kDisplayHeight,
-                                         0,
-                                         0,
-                                         1,
-                                         {},
-                                         [&paints](tk::Image& img, int) {
-                                           ++paints;
-                                           for (size_t i = 0; i < img.rgba.size(); i += 4)
-                                             img.rgba[i] = 200, img.rgba[i + 3] = 255;
-                                         }});
+  tk::SpriteId fondo = addCountedBackground(assets, "spr_fondo_contado", 0, 200, paints);
   CardWindow window(1280, 720);
   if (!window.renderer()) GTEST_SKIP() << "no OpenGL renderer offscreen";
   const float scale = 1280.f / tk::kDisplayWidth;

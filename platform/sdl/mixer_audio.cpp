@@ -3,15 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/crypto.h"
+#include "platform/file_storage.h"
 
 namespace tk::sdl {
 
@@ -55,37 +53,8 @@ Mix_Chunk* makeChunk(const std::vector<int16_t>& samples) {
   return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
 }
 
-std::string readAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// True when the file holds the bytes whose SHA-1 is written beside it.
-bool intact(const std::filesystem::path& wav, const std::filesystem::path& digest) {
-  std::string d = readAll(digest);
-  if (d.size() != 40) return false;
-  std::string bytes = readAll(wav);
-  return !bytes.empty() && sha1Hex(bytes) == d;
-}
-
-// Written aside and renamed into place: a reader never sees half a file.
-bool writeWhole(const std::filesystem::path& file, const char* data, size_t size) {
-  std::filesystem::path part = file;
-  part += ".part" + std::to_string(getpid());
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(data, std::streamsize(size));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(part, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, file, ec);
-  if (ec) std::filesystem::remove(part, ec);
-  return !ec;
+std::string_view bytesOf(const std::vector<uint8_t>& v) {
+  return {reinterpret_cast<const char*>(v.data()), v.size()};
 }
 }  // namespace
 
@@ -96,8 +65,8 @@ struct MixerAudio::Impl {
   std::vector<Mix_Chunk*> chunks;  // by SoundId, made on first play
   std::vector<bool> tried;         // a sound that failed to load is not retried
   std::unordered_map<tk::SoundId, std::vector<int>> channels;
-  std::filesystem::path songFolder;  // empty: songs are held in memory
-  std::vector<Mix_Music*> songs;     // by SoundId, loaded on first play
+  std::unique_ptr<tk::FileStorage> songFiles;  // none: songs are held in memory
+  std::vector<Mix_Music*> songs;               // by SoundId, loaded on first play
   std::vector<bool> songTried;
   tk::SoundId song = -1;  // the one playing (or paused) as the music
 
@@ -128,22 +97,23 @@ struct MixerAudio::Impl {
 
   // The song as music streamed from its file; nullptr when it is held in memory instead.
   Mix_Music* music(tk::SoundId s) {
-    if (!valid(s) || songFolder.empty() || !assets.soundDef(s).song) return nullptr;
+    if (!valid(s) || !songFiles || !assets.soundDef(s).song) return nullptr;
     if (!songTried[size_t(s)]) {
       songTried[size_t(s)] = true;
       const tk::SoundDef& def = assets.soundDef(s);
-      std::filesystem::path wav = songFolder / (def.name + ".wav"), digest = wav;
-      digest += ".sha1";
-      bool ready = intact(wav, digest);
+      // The file, and beside it the SHA-1 of its bytes.
+      const std::string wav = def.name + ".wav", digest = wav + ".sha1";
+      auto bytes = songFiles->read(wav);
+      auto sum = songFiles->read(digest);
+      bool ready = bytes && sum && !bytes->empty() && sha1Hex({bytesOf(*bytes)}) == bytesOf(*sum);
       if (!ready && def.synth) {
         std::vector<int16_t> samples = def.synth();
-        std::vector<uint8_t> bytes = samples.empty() ? std::vector<uint8_t>() : wavOf(samples);
-        std::string sum = sha1Hex(std::string(bytes.begin(), bytes.end()));
-        ready = !bytes.empty() &&
-                writeWhole(wav, reinterpret_cast<const char*>(bytes.data()), bytes.size()) &&
-                writeWhole(digest, sum.data(), sum.size());
+        std::vector<uint8_t> made = samples.empty() ? std::vector<uint8_t>() : wavOf(samples);
+        std::string d = sha1Hex({bytesOf(made)});
+        ready = !made.empty() && songFiles->writeAtomic(wav, made) &&
+                songFiles->writeAtomic(digest, std::vector<uint8_t>(d.begin(), d.end()));
       }
-      if (ready) songs[size_t(s)] = Mix_LoadMUS(wav.string().c_str());
+      if (ready) songs[size_t(s)] = Mix_LoadMUS(songFiles->pathOf(wav).c_str());
     }
     return songs[size_t(s)];
   }
@@ -185,9 +155,9 @@ std::unique_ptr<MixerAudio> MixerAudio::open(const tk::Assets& assets, std::stri
 }
 
 void MixerAudio::streamSongsFrom(std::filesystem::path folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (!ec) impl_->songFolder = std::move(folder);
+  auto files = std::make_unique<tk::FileStorage>(folder.string(), /*sync=*/false);
+  std::string error;
+  if (files->prepare(error)) impl_->songFiles = std::move(files);
 }
 
 void MixerAudio::play(tk::SoundId s, bool loop) {

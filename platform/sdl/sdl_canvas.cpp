@@ -225,11 +225,7 @@ struct SdlCanvas::Impl {
         ++it;
         continue;
       }
-      if (auto t = sprites.find(it->first); t != sprites.end()) {
-        opaque.erase(t->second);
-        SDL_DestroyTexture(t->second);
-        sprites.erase(t);
-      }
+      dropTexture(it->first);
       fitted.erase(it->first);
       pictures.erase(it->first);
       it = lastDrawn.erase(it);
@@ -334,13 +330,16 @@ struct SdlCanvas::Impl {
   }
 
   void dropFitted() {
-    for (int64_t key : fitted)
-      if (auto t = sprites.find(key); t != sprites.end()) {
-        opaque.erase(t->second);
-        SDL_DestroyTexture(t->second);
-        sprites.erase(t);
-      }
+    for (int64_t key : fitted) dropTexture(key);
     fitted.clear();
+  }
+
+  void dropTexture(int64_t key) {
+    if (auto t = sprites.find(key); t != sprites.end()) {
+      opaque.erase(t->second);
+      SDL_DestroyTexture(t->second);
+      sprites.erase(t);
+    }
   }
 
   SDL_Texture* spriteTexture(tk::SpriteId id, int frame) {
