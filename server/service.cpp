@@ -76,9 +76,28 @@ Answer ScoreService::handle(const std::string& path, const std::string& contentT
     if (p == protocol::kFetchHidden) return fetch(Board::Hidden, *form);
     return seasonCheck(*form);
   } catch (const StoreError& e) {
+    ++storeErrors_;
     if (log_) log_(std::string("the database failed: ") + e.what());
     return kUnavailable;
   }
+}
+
+bool ScoreService::healthy() {
+  try {
+    store_.lastSeason(0);
+    return true;
+  } catch (const StoreError& e) {
+    ++storeErrors_;
+    if (log_) log_(std::string("the database failed: ") + e.what());
+    return false;
+  }
+}
+
+std::string ScoreService::metricsText() {
+  return "# HELP tronkel_store_errors_total Store calls that failed.\n"
+         "# TYPE tronkel_store_errors_total counter\n"
+         "tronkel_store_errors_total " +
+         std::to_string(storeErrors_.load()) + "\n";
 }
 
 Answer ScoreService::submit(Board board, const Form& form) {

@@ -1,6 +1,7 @@
 #pragma once
 // The score server's answers to the game's five requests, apart from the network: a path, a
 // content type and a body in, a status and a text out.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +35,11 @@ class ScoreService {
   Answer handle(const std::string& path, const std::string& contentType, const std::string& body);
   static bool knownPath(const std::string& path);
 
+  // For the operator's endpoints: whether the store answers now (GET /healthz), and the store's
+  // own figures as Prometheus text lines (GET /metrics appends them to the server's).
+  bool healthy();
+  std::string metricsText();
+
   static int64_t systemClock();
 
  private:
@@ -47,6 +53,7 @@ class ScoreService {
   SeasonCalendar calendar_;
   Clock clock_;
   Log log_;
+  std::atomic<uint64_t> storeErrors_{0};
 };
 
 }  // namespace tronkel::server
