@@ -109,16 +109,19 @@ std::optional<int64_t> parseInteger(const std::string& text, int64_t lo, int64_t
   return v;
 }
 
-std::optional<std::string> decodeName(const std::string& base64) {
-  std::optional<std::string> name = tk::base64Decode(base64);
-  if (!name) return std::nullopt;
+bool validName(const std::string& name) {
   size_t characters = 0;
-  for (size_t i = 0; i < name->size();) {
-    long cp = nextCodePoint(*name, i);
-    if (cp < 0 || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return std::nullopt;
+  for (size_t i = 0; i < name.size();) {
+    long cp = nextCodePoint(name, i);
+    if (cp < 0 || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
     ++characters;
   }
-  if (characters < 1 || characters > 15) return std::nullopt;
+  return characters <= 15;  // the game sends an empty name as it is
+}
+
+std::optional<std::string> decodeName(const std::string& base64) {
+  std::optional<std::string> name = tk::base64Decode(base64);
+  if (!name || !validName(*name)) return std::nullopt;
   return name;
 }
 

@@ -17,9 +17,11 @@ bool isFormContentType(const std::string& contentType);
 // A decimal integer from lo to hi: digits with an optional leading minus, nothing else.
 std::optional<int64_t> parseInteger(const std::string& text, int64_t lo, int64_t hi);
 
-// A user name as sent: Base64 of valid UTF-8 of 1 to 15 characters, none of them a control
+// A user name as sent: Base64 of valid UTF-8 of 0 to 15 characters, none of them a control
 // character. Nothing otherwise.
 std::optional<std::string> decodeName(const std::string& base64);
+// Valid UTF-8 of 0 to 15 characters, none of them a control character.
+bool validName(const std::string& name);
 
 // Compares the secret without leaking, through the time it takes, how much of it matched.
 bool sameSecret(const std::string& given, const std::string& secret);

@@ -9,11 +9,17 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/certificate.h"
+#include "server/form.h"
 #include "server/http_server.h"
 #include "server/season.h"
 #include "server/service.h"
@@ -26,19 +32,41 @@ using namespace tronkel::server;
 
 // The manual page tronkel-server(8) is made from this text at build time.
 const char* kUsage =
-    "Usage: tronkel-server [OPTION]...\n"
+    "Usage: tronkel-server [OPTION]... [COMMAND [ARGUMENT]...]\n"
     "The score server of Tronkel: both season tables and the players' ids over HTTPS, kept in\n"
-    "SQLite or PostgreSQL.\n"
+    "SQLite or PostgreSQL. Without a command it serves; the commands work on the database of the\n"
+    "settings, also while a server runs on it.\n"
     "\n"
     "Options:\n"
     "  --settings FILE     JSON object: listen, cert_file, key_file, server_secret, db,\n"
-    "                      season_days, cors_origin and the limits (see the README)\n"
+    "                      season_days, cors_origin, the limits and the store's settings (see\n"
+    "                      the README)\n"
     "  --db ADDRESS        sqlite:PATH or postgresql://..., in place of the settings' db\n"
     "  --ready-file FILE   once listening, write the address (HOST:PORT) to FILE\n"
     "  --make-cert DIR     write a self-signed cert.pem and key.pem for this machine to DIR\n"
-    "  --seasons           list the winners of the seasons before the current one\n"
     "  -h, --help          print this help and exit\n"
-    "  --version           print the version and exit\n";
+    "  --version           print the version and exit\n"
+    "\n"
+    "Commands (DATE is any day of a season, YYYY-MM-DD UTC; without --season, the current one):\n"
+    "  seasons             list the winners of the seasons before the current one (also\n"
+    "                      --seasons)\n"
+    "  table [--hidden] [--season DATE] [--limit N]\n"
+    "                      list a season's table: rank, id, name and score (100 rows unless\n"
+    "                      --limit says otherwise)\n"
+    "  export [--hidden] [--season DATE] [--format csv|json]\n"
+    "                      write a season's whole table to standard output (csv by default)\n"
+    "  remove ID [--season DATE]\n"
+    "                      remove the player's scores from that season, or from every season\n"
+    "  ban ID              answer the id's submissions \"0_\" and hide its rows\n"
+    "  unban ID            lift a ban: the rows show again\n"
+    "  rename ID NAME      give the player another name (up to 15 characters)\n"
+    "  prune               remove the rows of seasons that started more than prune_after_days\n"
+    "                      days ago (365); the players and their ids stay\n"
+    "  backup FILE         copy an SQLite database, while it serves, to the new file FILE\n"
+    "                      (a PostgreSQL database is copied with pg_dump)\n"
+    "\n"
+    "Exit status: 0 when done, 1 when a command's player is not known, 2 on a bad command\n"
+    "line, bad settings or a database that cannot be used.\n";
 
 int fail(const std::string& line) {
   std::fprintf(stderr, "tronkel-server: %s\n", line.c_str());
@@ -47,7 +75,12 @@ int fail(const std::string& line) {
 
 struct Options {
   std::string settingsFile, db, readyFile, certDir;
-  bool seasons = false, help = false, version = false;
+  bool help = false, version = false;
+  std::string command;             // empty: serve
+  std::vector<std::string> words;  // the command's own arguments
+  bool hidden = false;
+  std::string season, format = "csv";
+  int limit = 100;
 };
 
 bool parse(int argc, char** argv, Options& o, std::string& error) {
@@ -66,7 +99,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--seasons") {
-      o.seasons = true;
+      o.command = "seasons";
     } else if (a == "--settings") {
       if (!value(o.settingsFile)) return false;
     } else if (a == "--db") {
@@ -75,10 +108,46 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
       if (!value(o.readyFile)) return false;
     } else if (a == "--make-cert") {
       if (!value(o.certDir)) return false;
-    } else {
+    } else if (a == "--hidden") {
+      o.hidden = true;
+    } else if (a == "--season") {
+      if (!value(o.season)) return false;
+    } else if (a == "--format") {
+      if (!value(o.format)) return false;
+      if (o.format != "csv" && o.format != "json") {
+        error = "--format is csv or json";
+        return false;
+      }
+    } else if (a == "--limit") {
+      std::string n;
+      if (!value(n)) return false;
+      auto v = parseInteger(n, 1, 1000000000);
+      if (!v) {
+        error = "--limit needs a number of rows from 1";
+        return false;
+      }
+      o.limit = int(*v);
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
       error = "unknown option " + a + " (see --help)";
       return false;
+    } else if (o.command.empty()) {
+      o.command = a;
+    } else {
+      o.words.push_back(a);
     }
+  }
+  static const std::map<std::string, size_t> kWords = {
+      {"", 0},    {"seasons", 0}, {"table", 0},  {"export", 0}, {"remove", 1},
+      {"ban", 1}, {"unban", 1},   {"rename", 2}, {"prune", 0},  {"backup", 1}};
+  auto known = kWords.find(o.command);
+  if (known == kWords.end()) {
+    error = "unknown command " + o.command + " (see --help)";
+    return false;
+  }
+  if (o.words.size() != known->second) {
+    error = o.command + " takes " + std::to_string(known->second) + " argument" +
+            (known->second == 1 ? "" : "s") + " (see --help)";
+    return false;
   }
   return true;
 }
@@ -105,6 +174,97 @@ int listSeasons(Store& store, const ServerSettings& s) {
     std::printf("%-10s  %-6s  %10lld  %-12lld  %s (id %lld)\n", utcDate(w.season).c_str(),
                 boardName(w.board), (long long)w.score, (long long)w.players, w.name.c_str(),
                 (long long)w.id);
+  return 0;
+}
+
+// "2026-12-21": midnight UTC of that day, in seconds since 1970.
+std::optional<int64_t> parseDate(const std::string& text) {
+  int y = 0;
+  unsigned m = 0, d = 0;
+  char tail = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3)
+    return std::nullopt;
+  using namespace std::chrono;
+  year_month_day ymd{year(y), month(m), day(d)};
+  if (!ymd.ok()) return std::nullopt;
+  return sys_days(ymd).time_since_epoch().count() * int64_t(86400);
+}
+
+std::optional<int64_t> parseId(const std::string& text) {
+  return parseInteger(text, 1, kIdLimit - 1);
+}
+
+std::string csvCell(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+int runCommand(const Options& o, Store& store, const ServerSettings& s) {
+  SeasonCalendar calendar(s.seasonDays);
+  int64_t season = calendar.startOf(std::time(nullptr));
+  if (!o.season.empty()) {
+    std::optional<int64_t> day = parseDate(o.season);
+    if (!day) return fail("--season needs a date, YYYY-MM-DD, not " + o.season);
+    season = calendar.startOf(*day);
+  }
+  const Board board = o.hidden ? Board::Hidden : Board::Main;
+  if (o.command == "seasons") return listSeasons(store, s);
+  if (o.command == "table" || o.command == "export") {
+    int limit = o.command == "table" ? o.limit : std::numeric_limits<int>::max();
+    std::vector<TableRow> rows = store.table(board, season, limit, -1);
+    if (o.command == "table") {
+      std::printf("%s table of the season of %s: %zu rows\n", boardName(board),
+                  utcDate(season).c_str(), rows.size());
+      for (const TableRow& r : rows)
+        std::printf("%6lld  %16lld  %10lld  %s\n", (long long)r.rank, (long long)r.id,
+                    (long long)r.score, r.name.c_str());
+    } else if (o.format == "json") {
+      nlohmann::json out = nlohmann::json::array();
+      for (const TableRow& r : rows)
+        out.push_back({{"rank", r.rank}, {"id", r.id}, {"name", r.name}, {"score", r.score}});
+      std::printf("%s\n", out.dump(1).c_str());
+    } else {
+      std::printf("rank,id,name,score\n");
+      for (const TableRow& r : rows)
+        std::printf("%lld,%lld,%s,%lld\n", (long long)r.rank, (long long)r.id,
+                    csvCell(r.name).c_str(), (long long)r.score);
+    }
+    return 0;
+  }
+  if (o.command == "prune") {
+    int64_t before = calendar.startOf(std::time(nullptr) - int64_t(s.pruneAfterDays) * 86400);
+    int64_t rows = store.prune(before);
+    std::printf("removed %lld rows of the seasons before %s\n", (long long)rows,
+                utcDate(before).c_str());
+    return 0;
+  }
+  if (o.command == "backup") {
+    store.backup(o.words[0]);
+    std::printf("wrote %s\n", o.words[0].c_str());
+    return 0;
+  }
+  std::optional<int64_t> id = parseId(o.words[0]);
+  if (!id) return fail("an id is a whole number from 1, not " + o.words[0]);
+  bool known = true;
+  if (o.command == "remove") {
+    std::optional<int64_t> in;
+    if (!o.season.empty()) in = season;
+    int64_t rows = store.removeScores(*id, in);
+    std::printf("removed %lld rows of id %lld\n", (long long)rows, (long long)*id);
+    return 0;
+  } else if (o.command == "ban" || o.command == "unban") {
+    known = store.setBanned(*id, o.command == "ban");
+  } else if (o.command == "rename") {
+    if (o.words[1].empty() || !validName(o.words[1]))
+      return fail("a name is 1 to 15 characters of UTF-8, none of them a control character");
+    known = store.rename(*id, o.words[1]);
+  }
+  if (!known) {
+    std::fprintf(stderr, "tronkel-server: no player has the id %lld\n", (long long)*id);
+    return 1;
+  }
+  std::printf("done: %s %lld\n", o.command.c_str(), (long long)*id);
   return 0;
 }
 
@@ -146,12 +306,24 @@ int main(int argc, char** argv) {
   ServerSettings s = ServerSettings::defaults();
   if (!o.settingsFile.empty() && !s.loadFile(o.settingsFile, error)) return fail(error);
   if (!o.db.empty()) s.db = o.db;
-  // The listing needs no secret.
-  if (!o.seasons && !s.complete(error)) return fail(error);
-  if (s.db.rfind("sqlite:", 0) == 0) {
-    std::filesystem::path parent = std::filesystem::path(s.db.substr(7)).parent_path();
+  const bool serving = o.command.empty();
+  // The commands need no secret.
+  if (serving ? !s.complete(error) : !s.completeStore(error)) return fail(error);
+  StoreOptions storeOptions;
+  storeOptions.pool = s.dbPool;
+  storeOptions.connectTimeout = s.dbConnectTimeoutSeconds;
+  storeOptions.readers = s.sqliteReaders;
+  if (serving) {
+    storeOptions.markFile = s.markPath();
     std::error_code ec;
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (s.db.rfind("sqlite:", 0) == 0) {
+      std::filesystem::path parent = std::filesystem::path(s.db.substr(7)).parent_path();
+      if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    }
+    std::filesystem::path markParent = std::filesystem::path(storeOptions.markFile).parent_path();
+    if (!markParent.empty()) std::filesystem::create_directories(markParent, ec);
+  } else {
+    storeOptions.create = false;  // a typo in the address makes nothing
   }
 
   // Signals are taken by one thread of their own, so that stopping is an ordinary call.
@@ -164,16 +336,10 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<Store> store;
   try {
-    store = openStore(s.db);
+    store = openStore(s.db, storeOptions);
+    if (!serving) return runCommand(o, *store, s);
   } catch (const StoreError& e) {
     return fail(e.what());
-  }
-  if (o.seasons) {
-    try {
-      return listSeasons(*store, s);
-    } catch (const StoreError& e) {
-      return fail(e.what());
-    }
   }
 
   ScoreService service(*store, s.secret, s.seasonDays, ScoreService::systemClock, logLine);

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <condition_variable>
 #include <map>
@@ -15,7 +16,6 @@ namespace tronkel::server {
 
 namespace {
 
-constexpr size_t kConnections = 16;
 // A number only this server locks on, so that two processes starting together do not both
 // create the tables.
 constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(7526476396406130028)";
@@ -55,8 +55,11 @@ class Result {
 
 class Connection {
  public:
-  explicit Connection(const std::string& address) {
-    conn_ = PQconnectdb(address.c_str());
+  Connection(const std::string& address, int connectTimeout) {
+    std::string timeout = std::to_string(std::max(1, connectTimeout));
+    const char* keys[] = {"dbname", "connect_timeout", nullptr};
+    const char* values[] = {address.c_str(), timeout.c_str(), nullptr};
+    conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
       std::string why = oneLine(PQerrorMessage(conn_));
       PQfinish(conn_);
@@ -71,7 +74,16 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  void exec(const std::string& sql) { checked(Result(PQexec(conn_, sql.c_str()))); }
+  void exec(const std::string& sql) {
+    if (sql == "COMMIT") commitSent_ = true;
+    checked(Result(PQexec(conn_, sql.c_str())));
+  }
+
+  Result run(const sql::Statement& st) {
+    std::vector<std::string> params;
+    for (int64_t p : st.params) params.push_back(std::to_string(p));
+    return run(st.sql, params);
+  }
 
   // Runs a statement, prepared once per connection, with its parameters as text.
   Result run(const char* sql, const std::vector<std::string>& params) {
@@ -88,9 +100,15 @@ class Connection {
                                          values.data(), nullptr, nullptr, 0)));
   }
 
+  bool broken() const { return PQstatus(conn_) != CONNECTION_OK; }
+  // Whether the transaction under way has asked for its commit: past that, whether it was made
+  // cannot be known, so it is never run again.
+  bool commitSent() const { return commitSent_; }
+  void startAttempt() { commitSent_ = false; }
+
   // After a lost connection: try once to get it back, with its statements prepared anew.
   void mend() {
-    if (PQstatus(conn_) == CONNECTION_OK) return;
+    if (!broken()) return;
     PQreset(conn_);
     prepared_.clear();
   }
@@ -102,33 +120,59 @@ class Connection {
   }
   PGconn* conn_ = nullptr;
   std::map<const char*, std::string> prepared_;
+  bool commitSent_ = false;
 };
 
 std::string num(int64_t v) { return std::to_string(v); }
 
 class PostgresStore : public Store {
  public:
-  explicit PostgresStore(const std::string& address) : address_(address) {
-    auto c = std::make_unique<Connection>(address_);
-    migrate(*c);
+  PostgresStore(const std::string& address, const StoreOptions& options)
+      : address_(address),
+        pool_(size_t(std::max(1, options.pool))),
+        connectTimeout_(options.connectTimeout) {
+    auto c = std::make_unique<Connection>(address_, connectTimeout_);
+    migrate(*c, options.create);
+    databaseId_ = c->run(sql::kMetaGet, {"database_id"}).text(0, 0);
+    publicKey_ = c->run(sql::kMetaGet, {"public_key"}).text(0, 0);
     idle_.push_back(std::move(c));
   }
 
-  int64_t submit(Board board, std::optional<int64_t> id, const std::string& name, int64_t score,
-                 int64_t season, int64_t atMicros) override {
-    // Not run again after a failure: a commit whose answer was lost may have been made.
-    return with(false, [&](Connection& c) {
+  std::optional<int64_t> submit(Board board, std::optional<int64_t> id, const std::string& name,
+                                int64_t score, int64_t season, int64_t atMicros) override {
+    return with(false, [&](Connection& c) -> std::optional<int64_t> {
       c.exec("BEGIN");
       int64_t player = 0, created = 0;
-      if (id && c.run(sql::kFindPlayer, {num(*id)}).rows() == 1) player = *id;
+      if (id) {
+        Result found = c.run(sql::kFindPlayer, {num(*id)});
+        if (found.rows() == 1) {
+          if (found.integer(0, 0) != 0) {
+            c.exec("ROLLBACK");
+            return std::nullopt;  // banned
+          }
+          player = *id;
+        }
+      }
       if (player != 0) {
+        // Also holds the player's row until the commit, so that two submissions of one player
+        // from two servers count their scores one after the other.
         c.run(sql::kUpdatePlayer, {name, num(season), num(player)});
       } else {
-        player = created = c.run(sql::kNewPlayer, {name, num(season)}).integer(0, 0);
-        if (player <= 0 || player >= kIdLimit) throw StoreError("no ids left below 2^53");
+        for (int tries = 0; player == 0; ++tries) {
+          if (tries == 16) throw StoreError("no free id found");
+          Result added = c.run(sql::kNewPlayer, {num(randomId()), name, num(season)});
+          if (added.rows() == 1) player = added.integer(0, 0);
+        }
+        created = player;
       }
-      c.run(sql::kKeepScore,
-            {num(int64_t(board)), num(season), num(player), num(score), num(atMicros)});
+      std::optional<int64_t> old;
+      Result was = c.run(sql::kOldScore, {num(int64_t(board)), num(season), num(player)});
+      if (was.rows() == 1) old = was.integer(0, 0);
+      if (!old || score > *old) {
+        c.run(sql::kKeepScore,
+              {num(int64_t(board)), num(season), num(player), num(score), num(atMicros)});
+        change(c, sql::countChange(board, season, old, score));
+      }
       c.exec("COMMIT");
       return created;
     });
@@ -147,9 +191,12 @@ class PostgresStore : public Store {
       }
       if (!asked && askingId > 0 && int(rows.size()) == limit) {
         Result own = c.run(sql::kOwnRow, {num(int64_t(board)), num(season), num(askingId)});
-        if (own.rows() == 1)
-          rows.push_back(
-              {own.integer(0, 3) + 1, own.integer(0, 0), own.text(0, 1), own.integer(0, 2)});
+        if (own.rows() == 1) {
+          TableRow r{0, own.integer(0, 0), own.text(0, 1), own.integer(0, 2)};
+          Result ahead = c.run(sql::rowsAhead(board, season, r.score, own.integer(0, 3), r.id));
+          r.rank = ahead.integer(0, 0) + 1;
+          rows.push_back(r);
+        }
       }
       c.exec("COMMIT");
       return rows;
@@ -175,36 +222,153 @@ class PostgresStore : public Store {
     });
   }
 
+  const std::string& publicKey() const override { return publicKey_; }
+  const std::string& databaseId() const override { return databaseId_; }
+
+  bool healthy() override {
+    try {
+      lastSeason(0);
+      return true;
+    } catch (const StoreError&) {
+      return false;
+    }
+  }
+
+  StoreFigures figures() override {
+    return with(true, [&](Connection& c) {
+      Result r = c.run(sql::kFigures, {});
+      return StoreFigures{r.integer(0, 0), r.integer(0, 1)};
+    });
+  }
+
+  int64_t removeScores(int64_t id, std::optional<int64_t> season) override {
+    return with(false, [&](Connection& c) {
+      c.exec("BEGIN");
+      Result found = c.run(kFindPlayerLocked, {num(id)});
+      int64_t removed = 0;
+      if (found.rows() == 1) {
+        bool banned = found.integer(0, 0) != 0;
+        Result rows = season ? c.run(sql::kPlayerScoresIn, {num(id), num(*season)})
+                             : c.run(sql::kPlayerScores, {num(id)});
+        for (int i = 0; i < rows.rows(); ++i, ++removed)
+          if (!banned)
+            change(c, sql::countChange(Board(rows.integer(i, 0)), rows.integer(i, 1),
+                                       rows.integer(i, 2), std::nullopt));
+        if (season)
+          c.run(sql::kDeleteScoresIn, {num(id), num(*season)});
+        else
+          c.run(sql::kDeleteScores, {num(id)});
+      }
+      c.exec("COMMIT");
+      return removed;
+    });
+  }
+
+  bool setBanned(int64_t id, bool banned) override {
+    return with(false, [&](Connection& c) {
+      c.exec("BEGIN");
+      Result found = c.run(kFindPlayerLocked, {num(id)});
+      bool known = found.rows() == 1;
+      if (known && (found.integer(0, 0) != 0) != banned) {
+        // A banned player's rows stay, out of every count, so that lifting the ban brings them
+        // back.
+        Result rows = c.run(sql::kPlayerScores, {num(id)});
+        for (int i = 0; i < rows.rows(); ++i) {
+          Board b = Board(rows.integer(i, 0));
+          int64_t s = rows.integer(i, 1), score = rows.integer(i, 2);
+          change(c, banned ? sql::countChange(b, s, score, std::nullopt)
+                           : sql::countChange(b, s, std::nullopt, score));
+        }
+        c.run(sql::kSetBanned, {num(banned), num(id)});
+      }
+      c.exec("COMMIT");
+      return known;
+    });
+  }
+
+  bool rename(int64_t id, const std::string& name) override {
+    return with(false, [&](Connection& c) {
+      c.exec("BEGIN");
+      bool known = c.run(kRenameReturning, {name, num(id)}).rows() == 1;
+      c.exec("COMMIT");
+      return known;
+    });
+  }
+
+  int64_t prune(int64_t beforeSeason) override {
+    return with(false, [&](Connection& c) {
+      c.exec("BEGIN");
+      int64_t rows = c.run(sql::kCountPruned, {num(beforeSeason)}).integer(0, 0);
+      c.run(sql::kPruneScores, {num(beforeSeason)});
+      c.run(sql::kPruneCounts, {num(beforeSeason)});
+      c.exec("COMMIT");
+      return rows;
+    });
+  }
+
+  void backup(const std::string&) override {
+    throw StoreError("a PostgreSQL database is backed up with pg_dump (see the README)");
+  }
+
  private:
-  static void migrate(Connection& c) {
+  static constexpr const char* kFindPlayerLocked =
+      "SELECT banned FROM players WHERE id = $1 FOR UPDATE";
+  static constexpr const char* kRenameReturning =
+      "UPDATE players SET name = $1 WHERE id = $2 RETURNING id";
+
+  static void change(Connection& c, const std::optional<sql::Statement>& st) {
+    if (st) c.run(*st);
+  }
+
+  static void migrate(Connection& c, bool create) {
     c.exec("BEGIN");
     c.exec(kSchemaLock);
+    int64_t ours = c.run(
+                        "SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema() AND "
+                        "tablename IN ('players', 'scores', 'schema_version')",
+                        {})
+                       .integer(0, 0);
+    if (ours == 0 && !create) throw StoreError("the database holds no tronkel-server tables");
     c.exec(sql::kSchemaVersionTable);
     int64_t at = c.run(sql::kSchemaVersion, {}).integer(0, 0);
+    if (at > sql::latestVersion())
+      throw StoreError("the database was made by a newer tronkel-server (schema " +
+                       std::to_string(at) + ")");
     for (const sql::Migration& m : sql::migrations(sql::Engine::Postgres)) {
       if (m.version <= at) continue;
       for (const std::string& s : m.statements) c.exec(s);
       c.run(sql::kSetSchemaVersion, {num(m.version)});
     }
+    c.run(sql::kTables, {});
+    c.run(sql::kMetaAdd, {"database_id", randomHex(16)});
+    c.run(sql::kMetaAdd, {"public_key", randomHex(32)});
     c.exec("COMMIT");
   }
 
-  // Runs f on a pooled connection; a read that fails on a lost connection runs once more.
+  // Runs f on a pooled connection. A read that fails runs once more; a change runs once more
+  // only when its connection broke before it asked for its commit (a database restarted under a
+  // pooled connection), on that connection made anew.
   template <class F>
   std::invoke_result_t<F, Connection&> with(bool again, F f) {
     std::unique_ptr<Connection> c = take();
     for (int attempt = 0;; ++attempt) {
+      c->startAttempt();
       try {
         auto r = f(*c);
         give(std::move(c));
         return r;
       } catch (const StoreError&) {
-        try {
-          c->exec("ROLLBACK");
-        } catch (const StoreError&) {
+        bool broken = c->broken(), committing = c->commitSent();
+        if (broken) {
           c->mend();
+        } else {
+          try {
+            c->exec("ROLLBACK");
+          } catch (const StoreError&) {
+            c->mend();
+          }
         }
-        if (!again || attempt == 1) {
+        if (attempt == 1 || !(again || (broken && !committing))) {
           give(std::move(c));
           throw;
         }
@@ -214,7 +378,7 @@ class PostgresStore : public Store {
 
   std::unique_ptr<Connection> take() {
     std::unique_lock lock(mutex_);
-    freed_.wait(lock, [&] { return !idle_.empty() || open_ < kConnections; });
+    freed_.wait(lock, [&] { return !idle_.empty() || open_ < pool_; });
     if (!idle_.empty()) {
       auto c = std::move(idle_.back());
       idle_.pop_back();
@@ -223,7 +387,7 @@ class PostgresStore : public Store {
     ++open_;
     lock.unlock();
     try {
-      return std::make_unique<Connection>(address_);
+      return std::make_unique<Connection>(address_, connectTimeout_);
     } catch (...) {
       std::lock_guard again(mutex_);
       --open_;
@@ -239,6 +403,9 @@ class PostgresStore : public Store {
   }
 
   std::string address_;
+  size_t pool_;
+  int connectTimeout_;
+  std::string databaseId_, publicKey_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;
@@ -247,8 +414,8 @@ class PostgresStore : public Store {
 
 }  // namespace
 
-std::unique_ptr<Store> openPostgresStore(const std::string& address) {
-  return std::make_unique<PostgresStore>(address);
+std::unique_ptr<Store> openPostgresStore(const std::string& address, const StoreOptions& options) {
+  return std::make_unique<PostgresStore>(address, options);
 }
 
 }  // namespace tronkel::server

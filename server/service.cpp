@@ -1,5 +1,8 @@
 #include "server/service.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
 #include <chrono>
 
 #include "protocol/score_protocol.h"
@@ -17,6 +20,7 @@ const Answer kWrongSecret{403, "0_"};
 const Answer kTooLong{413, "0_"};
 const Answer kNotAForm{415, "0_"};
 const Answer kUnavailable{503, "0_"};
+const Answer kBanned{403, "0_"};
 
 std::optional<std::string> field(const Form& form, const char* name) {
   auto it = form.find(name);
@@ -84,8 +88,9 @@ Answer ScoreService::handle(const std::string& path, const std::string& contentT
 
 bool ScoreService::healthy() {
   try {
-    store_.lastSeason(0);
-    return true;
+    if (store_.healthy()) return true;
+    ++storeErrors_;
+    return false;
   } catch (const StoreError& e) {
     ++storeErrors_;
     if (log_) log_(std::string("the database failed: ") + e.what());
@@ -94,10 +99,37 @@ bool ScoreService::healthy() {
 }
 
 std::string ScoreService::metricsText() {
-  return "# HELP tronkel_store_errors_total Store calls that failed.\n"
-         "# TYPE tronkel_store_errors_total counter\n"
-         "tronkel_store_errors_total " +
-         std::to_string(storeErrors_.load()) + "\n";
+  std::string text =
+      "# HELP tronkel_store_errors_total Store calls that failed.\n"
+      "# TYPE tronkel_store_errors_total counter\n"
+      "tronkel_store_errors_total " +
+      std::to_string(storeErrors_.load()) + "\n";
+  try {
+    StoreFigures f = store_.figures();
+    text +=
+        "# HELP tronkel_players Players that have an id.\n# TYPE tronkel_players gauge\n"
+        "tronkel_players " +
+        std::to_string(f.players) +
+        "\n# HELP tronkel_seasons Seasons with at least one row.\n"
+        "# TYPE tronkel_seasons gauge\ntronkel_seasons " +
+        std::to_string(f.seasons) + "\n";
+  } catch (const StoreError& e) {
+    ++storeErrors_;
+    if (log_) log_(std::string("the database failed: ") + e.what());
+  }
+  return text;
+}
+
+int64_t ScoreService::publicNumber(int64_t id) const {
+  const std::string& key = store_.publicKey();
+  std::string message = std::to_string(id);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  HMAC(EVP_sha256(), key.data(), int(key.size()),
+       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &n);
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | digest[i];
+  return int64_t(v & uint64_t(kIdLimit - 1));
 }
 
 Answer ScoreService::submit(Board board, const Form& form) {
@@ -108,8 +140,9 @@ Answer ScoreService::submit(Board board, const Form& form) {
   auto score = parseInteger(field(form, "puntaje").value_or(""), 0, kMaxScore);
   if (!name || !score) return kBadRequest;
   int64_t now = clock_();
-  int64_t created = store_.submit(board, id, *name, *score, seasonAt(now), now);
-  return {200, "1_" + std::to_string(created)};
+  std::optional<int64_t> created = store_.submit(board, id, *name, *score, seasonAt(now), now);
+  if (!created) return kBanned;
+  return {200, "1_" + std::to_string(*created)};
 }
 
 Answer ScoreService::fetch(Board board, const Form& form) {
@@ -118,8 +151,11 @@ Answer ScoreService::fetch(Board board, const Form& form) {
   auto lines = parseInteger(field(form, "no_lines").value_or(""), 1, kMaxLines);
   if (!id || !lines) return kBadRequest;
   std::string text;
+  // Only the asker's own row carries a real id; the others carry their public numbers, which
+  // are of no use as ids.
   for (const TableRow& r : store_.table(board, seasonAt(clock_()), int(*lines), *id))
-    text += protocol::tableRow(std::to_string(r.rank) + ".", r.id, r.name, r.score);
+    text += protocol::tableRow(std::to_string(r.rank) + ".",
+                               *id > 0 && r.id == *id ? r.id : publicNumber(r.id), r.name, r.score);
   return {200, text.empty() ? protocol::kEmptyTable : text};
 }
 

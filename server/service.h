@@ -41,6 +41,8 @@ class ScoreService {
   std::string metricsText();
 
   static int64_t systemClock();
+  // What a table shows in place of another player's id: a keyed hash of it, below 2^53.
+  int64_t publicNumber(int64_t id) const;
 
  private:
   Answer submit(Board board, const std::map<std::string, std::string>& form);

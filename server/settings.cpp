@@ -1,5 +1,7 @@
 #include "server/settings.h"
 
+#include <openssl/evp.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -131,6 +133,16 @@ bool ServerSettings::loadJson(const std::string& text, std::string& error) {
       ok = whole(key, v, 1, 10000, maxConnectionsPerAddress);
     } else if (key == "timeout_seconds") {
       ok = whole(key, v, 1, 600, timeoutSeconds);
+    } else if (key == "db_pool") {
+      ok = whole(key, v, 1, 1000, dbPool);
+    } else if (key == "db_connect_timeout_seconds") {
+      ok = whole(key, v, 1, 600, dbConnectTimeoutSeconds);
+    } else if (key == "sqlite_readers") {
+      ok = whole(key, v, 1, 64, sqliteReaders);
+    } else if (key == "mark_file") {
+      ok = text_(key, v, markFile);
+    } else if (key == "prune_after_days") {
+      ok = whole(key, v, 1, 36500, pruneAfterDays);
     } else if (key == "forwarded_for") {
       if (!v.is_boolean()) {
         error = "forwarded_for must be true or false";
@@ -147,11 +159,28 @@ bool ServerSettings::loadJson(const std::string& text, std::string& error) {
   return true;
 }
 
+std::string ServerSettings::markPath() const {
+  if (!markFile.empty()) return markFile;
+  if (db.rfind("sqlite:", 0) == 0) return db.substr(7) + ".mark";
+  // One mark for each database address, none of which shows in its name.
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int n = 0;
+  EVP_Digest(db.data(), db.size(), digest, &n, EVP_sha256(), nullptr);
+  static const char* hex = "0123456789abcdef";
+  std::string name;
+  for (int i = 0; i < 6; ++i) name += {hex[digest[i] >> 4], hex[digest[i] & 15]};
+  return defaultDataDir() + "/postgresql-" + name + ".mark";
+}
+
 bool ServerSettings::complete(std::string& error) const {
   if (secret.empty()) {
     error = "server_secret is missing: the game's 10-letter secret goes in the settings file";
     return false;
   }
+  return completeStore(error);
+}
+
+bool ServerSettings::completeStore(std::string& error) const {
   if (db.rfind("sqlite:", 0) != 0 && db.rfind("postgresql://", 0) != 0 &&
       db.rfind("postgres://", 0) != 0) {
     error = "db must be sqlite:PATH or postgresql://..., not the address given";

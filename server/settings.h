@@ -25,12 +25,23 @@ struct ServerSettings {
   // it, or every client could pick its own budget).
   bool forwardedFor = false;
 
+  // The store.
+  int dbPool = 16;                  // PostgreSQL: connections at most, per server process
+  int dbConnectTimeoutSeconds = 5;  // PostgreSQL: time to wait for a new connection
+  int sqliteReaders = 4;            // SQLite: reading connections, 4 MiB of cache each
+  std::string markFile;             // default: beside an SQLite file, or in the data folder
+  int pruneAfterDays = 365;         // `prune` removes the rows of seasons older than this
+
   static ServerSettings defaults();
+  // The mark file to use: the setting, or the default for the database.
+  std::string markPath() const;
   // Reads a JSON object file over the defaults. False with a one-line reason.
   bool loadFile(const std::string& path, std::string& error);
   bool loadJson(const std::string& text, std::string& error);
   // Checks what only makes sense whole: the secret is there, the database address is known.
   bool complete(std::string& error) const;
+  // The same for the database alone, for the operator's commands.
+  bool completeStore(std::string& error) const;
 };
 
 // $XDG_DATA_HOME/tronkel-server, else ~/.local/share/tronkel-server.

@@ -1,10 +1,12 @@
 #include "server/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -17,12 +19,14 @@ namespace tronkel::server {
 
 namespace {
 
+// Pages of the file each connection keeps in memory, in KiB: the file itself stays on disk.
+constexpr int kCacheKiB = 4096;
+
 class Connection {
  public:
-  explicit Connection(const std::string& path) {
-    int rc =
-        sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  Connection(const std::string& path, bool create) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
       std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       sqlite3_close(db_);
@@ -41,6 +45,7 @@ class Connection {
     }
     exec("PRAGMA synchronous = FULL");
     exec("PRAGMA foreign_keys = ON");
+    exec("PRAGMA cache_size = -" + std::to_string(kCacheKiB));
   }
   ~Connection() {
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
@@ -81,6 +86,9 @@ class Connection {
 class Query {
  public:
   Query(Connection& c, const char* sql) : c_(c), stmt_(c.statement(sql)) {}
+  Query(Connection& c, const sql::Statement& st) : Query(c, st.sql) {
+    for (int64_t p : st.params) bind(p);
+  }
   ~Query() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
@@ -133,18 +141,43 @@ class Transaction {
   bool done_ = false;
 };
 
+// Which file a path names now: a database deleted or replaced under a running server shows.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+std::string metaValue(Connection& c, const char* name) {
+  Query q(c, sql::kMetaGet);
+  if (!q.bind(std::string(name)).next()) throw StoreError("database: no " + std::string(name));
+  return q.text(0);
+}
+
 class SqliteStore : public Store {
  public:
-  explicit SqliteStore(const std::string& path) : path_(path) {
-    writer_ = std::make_unique<Connection>(path);
-    migrate(*writer_);
+  SqliteStore(const std::string& path, const StoreOptions& options) : path_(path) {
+    if (!options.create && !std::filesystem::exists(path))
+      throw StoreError("there is no database at " + path);
+    writer_ = std::make_unique<Connection>(path, options.create);
+    migrate(*writer_, options.create);
+    identity_ = identityOf(path);
+    databaseId_ = metaValue(*writer_, "database_id");
+    publicKey_ = metaValue(*writer_, "public_key");
+    for (int i = 0; i < std::max(1, options.readers); ++i)
+      readers_.push_back(std::make_unique<Connection>(path, false));
   }
 
   // Submissions that arrive together share one commit, and so one sync of the file: the first
   // to find no commit under way makes it for everyone waiting, and nobody is answered before the
   // commit that holds their submission is on disk.
-  int64_t submit(Board board, std::optional<int64_t> id, const std::string& name, int64_t score,
-                 int64_t season, int64_t atMicros) override {
+  std::optional<int64_t> submit(Board board, std::optional<int64_t> id, const std::string& name,
+                                int64_t score, int64_t season, int64_t atMicros) override {
     Pending p{board, id, name, score, season, atMicros, 0, nullptr, false};
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&p);
@@ -181,8 +214,12 @@ class SqliteStore : public Store {
       }
       if (!asked && askingId > 0 && int(rows.size()) == limit) {
         Query own(c, sql::kOwnRow);
-        if (own.bind(int64_t(board)).bind(season).bind(askingId).next())
-          rows.push_back({own.integer(3) + 1, own.integer(0), own.text(1), own.integer(2)});
+        if (own.bind(int64_t(board)).bind(season).bind(askingId).next()) {
+          TableRow r{0, own.integer(0), own.text(1), own.integer(2)};
+          Query ahead(c, sql::rowsAhead(board, season, r.score, own.integer(3), r.id));
+          r.rank = (ahead.next() ? ahead.integer(0) : 0) + 1;
+          rows.push_back(r);
+        }
       }
       return rows;
     });
@@ -208,22 +245,151 @@ class SqliteStore : public Store {
     });
   }
 
+  const std::string& publicKey() const override { return publicKey_; }
+  const std::string& databaseId() const override { return databaseId_; }
+
+  bool healthy() override {
+    if (!sameFile()) return false;
+    try {
+      lastSeason(0);
+      return true;
+    } catch (const StoreError&) {
+      return false;
+    }
+  }
+
+  StoreFigures figures() override {
+    return read([&](Connection& c) {
+      Query q(c, sql::kFigures);
+      if (!q.next()) c.fail();
+      return StoreFigures{q.integer(0), q.integer(1)};
+    });
+  }
+
+  int64_t removeScores(int64_t id, std::optional<int64_t> season) override {
+    return write([&](Connection& c) {
+      bool banned = false;
+      {
+        Query find(c, sql::kFindPlayer);
+        if (!find.bind(id).next()) return int64_t(0);
+        banned = find.integer(0) != 0;
+      }
+      int64_t removed = 0;
+      std::vector<std::tuple<int64_t, int64_t, int64_t>> rows;
+      {
+        Query q(c, season ? sql::kPlayerScoresIn : sql::kPlayerScores);
+        q.bind(id);
+        if (season) q.bind(*season);
+        while (q.next()) rows.emplace_back(q.integer(0), q.integer(1), q.integer(2));
+      }
+      for (auto [board, s, score] : rows) {
+        if (!banned) change(c, sql::countChange(Board(board), s, score, std::nullopt));
+        ++removed;
+      }
+      Query del(c, season ? sql::kDeleteScoresIn : sql::kDeleteScores);
+      del.bind(id);
+      if (season) del.bind(*season);
+      del.next();
+      return removed;
+    });
+  }
+
+  bool setBanned(int64_t id, bool banned) override {
+    return write([&](Connection& c) {
+      {
+        Query find(c, sql::kFindPlayer);
+        if (!find.bind(id).next()) return false;
+        if ((find.integer(0) != 0) == banned) return true;
+      }
+      std::vector<std::tuple<int64_t, int64_t, int64_t>> rows;
+      {
+        Query q(c, sql::kPlayerScores);
+        q.bind(id);
+        while (q.next()) rows.emplace_back(q.integer(0), q.integer(1), q.integer(2));
+      }
+      // A banned player's rows stay, out of every count, so that lifting the ban brings them back.
+      for (auto [board, s, score] : rows)
+        change(c, banned ? sql::countChange(Board(board), s, score, std::nullopt)
+                         : sql::countChange(Board(board), s, std::nullopt, score));
+      Query(c, sql::kSetBanned).bind(int64_t(banned)).bind(id).next();
+      return true;
+    });
+  }
+
+  bool rename(int64_t id, const std::string& name) override {
+    return write([&](Connection& c) {
+      Query(c, sql::kRename).bind(name).bind(id).next();
+      return sqlite3_changes(c.handle()) > 0;
+    });
+  }
+
+  int64_t prune(int64_t beforeSeason) override {
+    return write([&](Connection& c) {
+      int64_t rows = 0;
+      {
+        Query count(c, sql::kCountPruned);
+        if (count.bind(beforeSeason).next()) rows = count.integer(0);
+      }
+      Query(c, sql::kPruneScores).bind(beforeSeason).next();
+      Query(c, sql::kPruneCounts).bind(beforeSeason).next();
+      return rows;
+    });
+  }
+
+  void backup(const std::string& path) override {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+      throw StoreError(path + " is there already: a backup goes to a new file");
+    std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    sqlite3* target = nullptr;
+    if (sqlite3_open_v2(temp.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+      sqlite3_close(target);
+      throw StoreError("cannot write the backup " + path);
+    }
+    std::unique_ptr<Connection> c = takeReader();
+    // Online: the copy is taken a few pages at a time, and starts again when the server writes.
+    sqlite3_backup* b = sqlite3_backup_init(target, "main", c->handle(), "main");
+    int rc = SQLITE_OK;
+    if (b) {
+      while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY ||
+             rc == SQLITE_LOCKED)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      sqlite3_backup_finish(b);
+    }
+    giveReader(std::move(c));
+    bool ok = b && rc == SQLITE_DONE &&
+              sqlite3_exec(target, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) ==
+                  SQLITE_OK;
+    sqlite3_close(target);
+    if (ok) std::filesystem::rename(temp, path, ec);
+    if (!ok || ec) {
+      std::filesystem::remove(temp, ec);
+      throw StoreError("the backup to " + path + " failed");
+    }
+  }
+
  private:
   struct Pending {
     Board board;
     std::optional<int64_t> id;
     std::string name;
     int64_t score, season, atMicros;
-    int64_t created = 0;
+    std::optional<int64_t> created;
     std::exception_ptr error;
     bool done = false;
   };
 
+  bool sameFile() const { return identity_ && identityOf(path_) == identity_; }
+
   // One transaction for the batch, each submission in a savepoint of its own, so that one that
   // fails takes only itself back.
   void commit(const std::vector<Pending*>& batch) {
+    std::lock_guard lock(writerMutex_);
     Connection& c = *writer_;
     try {
+      if (!sameFile())
+        throw StoreError("the database " + path_ + " was deleted or replaced while the server ran");
       Transaction t(c, "BEGIN IMMEDIATE");
       for (Pending* p : batch) {
         c.exec("SAVEPOINT one");
@@ -232,7 +398,6 @@ class SqliteStore : public Store {
           c.exec("RELEASE one");
         } catch (const StoreError&) {
           p->error = std::current_exception();
-          p->created = 0;
           sqlite3_exec(c.handle(), "ROLLBACK TO one; RELEASE one", nullptr, nullptr, nullptr);
         }
       }
@@ -242,83 +407,144 @@ class SqliteStore : public Store {
     }
   }
 
-  static int64_t store(Connection& c, const Pending& s) {
+  static void change(Connection& c, const std::optional<sql::Statement>& st) {
+    if (st) Query(c, *st).next();
+  }
+
+  static std::optional<int64_t> store(Connection& c, const Pending& s) {
     int64_t player = 0, created = 0;
     if (s.id) {
       Query find(c, sql::kFindPlayer);
-      if (find.bind(*s.id).next()) player = *s.id;
+      if (find.bind(*s.id).next()) {
+        if (find.integer(0) != 0) return std::nullopt;  // banned
+        player = *s.id;
+      }
     }
     if (player != 0) {
       Query(c, sql::kUpdatePlayer).bind(s.name).bind(s.season).bind(player).next();
     } else {
-      Query add(c, sql::kNewPlayer);
-      if (!add.bind(s.name).bind(s.season).next()) c.fail();
-      player = created = add.integer(0);
-      if (player <= 0 || player >= kIdLimit) throw StoreError("no ids left below 2^53");
+      for (int tries = 0; player == 0; ++tries) {
+        if (tries == 16) throw StoreError("no free id found");
+        Query add(c, sql::kNewPlayer);
+        if (add.bind(randomId()).bind(s.name).bind(s.season).next()) player = add.integer(0);
+      }
+      created = player;
     }
-    Query(c, sql::kKeepScore)
-        .bind(int64_t(s.board))
-        .bind(s.season)
-        .bind(player)
-        .bind(s.score)
-        .bind(s.atMicros)
-        .next();
+    std::optional<int64_t> old;
+    {
+      Query q(c, sql::kOldScore);
+      if (q.bind(int64_t(s.board)).bind(s.season).bind(player).next()) old = q.integer(0);
+    }
+    if (!old || s.score > *old) {
+      Query(c, sql::kKeepScore)
+          .bind(int64_t(s.board))
+          .bind(s.season)
+          .bind(player)
+          .bind(s.score)
+          .bind(s.atMicros)
+          .next();
+      change(c, sql::countChange(s.board, s.season, old, s.score));
+    }
     return created;
   }
 
-  static void migrate(Connection& c) {
-    c.exec(sql::kSchemaVersionTable);
+  void migrate(Connection& c, bool create) {
+    // Tables of someone else's are never touched.
+    bool empty = true, versioned = false;
+    {
+      Query q(c, "SELECT name FROM sqlite_master WHERE type = 'table'");
+      while (q.next()) {
+        empty = false;
+        versioned = versioned || q.text(0) == "schema_version";
+      }
+    }
+    if (!empty && !versioned)
+      throw StoreError(path_ + " holds tables that are not tronkel-server's");
+    if (empty && !create) throw StoreError(path_ + " is not a tronkel-server database");
     Transaction t(c, "BEGIN IMMEDIATE");
+    c.exec(sql::kSchemaVersionTable);
     int64_t at = 0;
     {
       Query v(c, sql::kSchemaVersion);
       if (v.next()) at = v.integer(0);
     }
+    if (at > sql::latestVersion())
+      throw StoreError(path_ + " was made by a newer tronkel-server (schema " + std::to_string(at) +
+                       ")");
     for (const sql::Migration& m : sql::migrations(sql::Engine::Sqlite)) {
       if (m.version <= at) continue;
       for (const std::string& s : m.statements) c.exec(s);
       Query(c, sql::kSetSchemaVersion).bind(int64_t(m.version)).next();
     }
+    Query(c, sql::kTables).next();  // every table is there
+    Query(c, sql::kMetaAdd).bind(std::string("database_id")).bind(randomHex(16)).next();
+    Query(c, sql::kMetaAdd).bind(std::string("public_key")).bind(randomHex(32)).next();
+    // Writing is what a server does: a file or folder it may not write fails here, at start.
+    Query(c,
+          "INSERT INTO meta (name, value) VALUES ('opened', $1) ON CONFLICT (name) DO UPDATE "
+          "SET value = excluded.value")
+        .bind(std::to_string(std::time(nullptr)))
+        .next();
     t.commit();
   }
 
-  // Runs a read on a connection of its own, all its queries seeing one moment of the file.
   template <class F>
-  std::invoke_result_t<F, Connection&> read(F f) {
-    std::unique_ptr<Connection> c;
-    {
-      std::lock_guard lock(poolMutex_);
-      if (!readers_.empty()) {
-        c = std::move(readers_.back());
-        readers_.pop_back();
-      }
-    }
-    if (!c) c = std::make_unique<Connection>(path_);
-    auto result = [&] {
-      Transaction t(*c, "BEGIN");
-      auto r = f(*c);
-      t.commit();
-      return r;
-    }();
+  std::invoke_result_t<F, Connection&> write(F f) {
+    std::lock_guard lock(writerMutex_);
+    if (!sameFile())
+      throw StoreError("the database " + path_ + " was deleted or replaced while the server ran");
+    Transaction t(*writer_, "BEGIN IMMEDIATE");
+    auto r = f(*writer_);
+    t.commit();
+    return r;
+  }
+
+  std::unique_ptr<Connection> takeReader() {
+    std::unique_lock lock(poolMutex_);
+    freed_.wait(lock, [&] { return !readers_.empty(); });
+    auto c = std::move(readers_.back());
+    readers_.pop_back();
+    return c;
+  }
+  void giveReader(std::unique_ptr<Connection> c) {
     std::lock_guard lock(poolMutex_);
     readers_.push_back(std::move(c));
-    return result;
+    freed_.notify_one();
+  }
+
+  // Runs a read on one of the reading connections, all its queries seeing one moment of the file.
+  template <class F>
+  std::invoke_result_t<F, Connection&> read(F f) {
+    std::unique_ptr<Connection> c = takeReader();
+    struct Back {
+      SqliteStore& s;
+      std::unique_ptr<Connection>& c;
+      ~Back() { s.giveReader(std::move(c)); }
+    } back{*this, c};
+    Transaction t(*c, "BEGIN");
+    auto r = f(*c);
+    t.commit();
+    return r;
   }
 
   std::string path_;
-  std::unique_ptr<Connection> writer_;  // used by the one committing only
+  std::optional<FileIdentity> identity_;
+  std::string databaseId_, publicKey_;
+  std::unique_ptr<Connection> writer_;  // used under writerMutex_ only
+  std::mutex writerMutex_;
   std::mutex queueMutex_;
   std::condition_variable committed_;
   std::vector<Pending*> queue_;
   bool committing_ = false;
   std::mutex poolMutex_;
+  std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> readers_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> openSqliteStore(const std::string& path) {
-  return std::make_unique<SqliteStore>(path);
+std::unique_ptr<Store> openSqliteStore(const std::string& path, const StoreOptions& options) {
+  return std::make_unique<SqliteStore>(path, options);
 }
 
 }  // namespace tronkel::server

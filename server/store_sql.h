@@ -1,22 +1,30 @@
 #pragma once
 // The statements both engines run, word for word. Parameters are $1, $2, ... and each first
 // appears in the order of its number, which is how both engines bind them by position.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "server/store.h"
+
 namespace tronkel::server::sql {
 
-inline constexpr const char* kFindPlayer = "SELECT id FROM players WHERE id = $1";
+inline constexpr const char* kFindPlayer = "SELECT banned FROM players WHERE id = $1";
 inline constexpr const char* kUpdatePlayer =
     "UPDATE players SET name = $1, last_season = $2 WHERE id = $3";
+// The id is drawn by the server; a clash (never seen, but possible) inserts nothing.
 inline constexpr const char* kNewPlayer =
-    "INSERT INTO players (name, last_season) VALUES ($1, $2) RETURNING id";
-// A score only replaces the stored one of the season when it beats it; the moment it was made
-// breaks ties between equal scores.
+    "INSERT INTO players (id, name, last_season) VALUES ($1, $2, $3) ON CONFLICT (id) DO NOTHING "
+    "RETURNING id";
+inline constexpr const char* kOldScore =
+    "SELECT score FROM scores WHERE board = $1 AND season = $2 AND player = $3";
+// Only run when the score beats the stored one of the season (or there is none); the moment it
+// was made breaks ties between equal scores.
 inline constexpr const char* kKeepScore =
     "INSERT INTO scores (board, season, player, score, submitted) VALUES ($1, $2, $3, $4, $5) "
     "ON CONFLICT (board, season, player) DO UPDATE SET score = excluded.score, "
-    "submitted = excluded.submitted WHERE excluded.score > scores.score";
+    "submitted = excluded.submitted";
 
 // The order of a table: higher score, then the earlier submission, then the older player.
 #define TRONKEL_AHEAD_OF_S                                                      \
@@ -25,21 +33,46 @@ inline constexpr const char* kKeepScore =
 
 inline constexpr const char* kTop =
     "SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player "
-    "WHERE s.board = $1 AND s.season = $2 ORDER BY s.score DESC, s.submitted, s.player LIMIT $3";
+    "WHERE s.board = $1 AND s.season = $2 AND p.banned = 0 "
+    "ORDER BY s.score DESC, s.submitted, s.player LIMIT $3";
 inline constexpr const char* kOwnRow =
-    "SELECT s.player, p.name, s.score, (SELECT COUNT(*) FROM scores o WHERE o.board = s.board "
-    "AND o.season = s.season AND " TRONKEL_AHEAD_OF_S
-    ") FROM scores s JOIN players p ON p.id = s.player "
-    "WHERE s.board = $1 AND s.season = $2 AND s.player = $3";
+    "SELECT s.player, p.name, s.score, s.submitted FROM scores s JOIN players p ON p.id = s.player "
+    "WHERE s.board = $1 AND s.season = $2 AND s.player = $3 AND p.banned = 0";
 inline constexpr const char* kLastSeason = "SELECT last_season FROM players WHERE id = $1";
 inline constexpr const char* kWinners =
     "SELECT s.board, s.season, s.player, p.name, s.score, (SELECT COUNT(*) FROM scores c "
-    "WHERE c.board = s.board AND c.season = s.season) FROM scores s "
-    "JOIN players p ON p.id = s.player WHERE s.season < $1 AND NOT EXISTS (SELECT 1 FROM "
-    "scores o WHERE o.board = s.board AND o.season = s.season AND " TRONKEL_AHEAD_OF_S
+    "JOIN players q ON q.id = c.player WHERE c.board = s.board AND c.season = s.season AND "
+    "q.banned = 0) FROM scores s JOIN players p ON p.id = s.player WHERE s.season < $1 AND "
+    "p.banned = 0 AND NOT EXISTS (SELECT 1 FROM scores o JOIN players q ON q.id = o.player "
+    "WHERE q.banned = 0 AND o.board = s.board AND o.season = s.season AND " TRONKEL_AHEAD_OF_S
     ") ORDER BY s.season, s.board";
 
 #undef TRONKEL_AHEAD_OF_S
+
+// The operator's changes.
+inline constexpr const char* kPlayerScores =
+    "SELECT board, season, score FROM scores WHERE player = $1";
+inline constexpr const char* kPlayerScoresIn =
+    "SELECT board, season, score FROM scores WHERE player = $1 AND season = $2";
+inline constexpr const char* kDeleteScores = "DELETE FROM scores WHERE player = $1";
+inline constexpr const char* kDeleteScoresIn =
+    "DELETE FROM scores WHERE player = $1 AND season = $2";
+inline constexpr const char* kSetBanned = "UPDATE players SET banned = $1 WHERE id = $2";
+inline constexpr const char* kRename = "UPDATE players SET name = $1 WHERE id = $2";
+inline constexpr const char* kCountPruned = "SELECT COUNT(*) FROM scores WHERE season < $1";
+inline constexpr const char* kPruneScores = "DELETE FROM scores WHERE season < $1";
+inline constexpr const char* kPruneCounts = "DELETE FROM rank_counts WHERE season < $1";
+inline constexpr const char* kFigures =
+    "SELECT (SELECT COUNT(*) FROM players), (SELECT COUNT(*) FROM (SELECT DISTINCT season FROM "
+    "rank_counts WHERE level = 7 AND n > 0) d)";
+
+inline constexpr const char* kMetaGet = "SELECT value FROM meta WHERE name = $1";
+inline constexpr const char* kMetaAdd =
+    "INSERT INTO meta (name, value) VALUES ($1, $2) ON CONFLICT (name) DO NOTHING";
+inline constexpr const char* kTables =
+    "SELECT COUNT(*) FROM players WHERE 1 = 0 UNION ALL SELECT COUNT(*) FROM scores WHERE 1 = 0 "
+    "UNION ALL SELECT COUNT(*) FROM rank_counts WHERE 1 = 0 UNION ALL SELECT COUNT(*) FROM meta "
+    "WHERE 1 = 0";
 
 inline constexpr const char* kSchemaVersionTable =
     "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)";
@@ -55,5 +88,26 @@ struct Migration {
   std::vector<std::string> statements;
 };
 std::vector<Migration> migrations(Engine engine);
+int latestVersion();
+
+// The rank of a row without counting every row ahead of it: the rows of a season are counted
+// by score in buckets of 16 scores, 16 of those make a bucket of the next level, and so on up
+// to a level that holds every score. The rows ahead of a score are the counts of the buckets
+// above its own within each parent, one level after the other, plus the rows of the very same
+// score that were submitted earlier.
+inline constexpr int kLevels = 8;
+inline constexpr int kShift = 4;
+static_assert(kLevels * kShift >= 31, "the top level must hold every score below 2^31");
+
+struct Statement {
+  const char* sql;
+  std::vector<int64_t> params;
+};
+// The change to the counts when a row of a season moves from one score to another; either may
+// be absent (a new row, a removed one). Nothing when the counts stay as they are.
+std::optional<Statement> countChange(Board board, int64_t season, std::optional<int64_t> from,
+                                     std::optional<int64_t> to);
+// The number of rows ahead of a row of the season: its score, its moment and its player.
+Statement rowsAhead(Board board, int64_t season, int64_t score, int64_t submitted, int64_t player);
 
 }  // namespace tronkel::server::sql

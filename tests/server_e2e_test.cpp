@@ -121,6 +121,12 @@ class ServerEndToEnd : public GameTest, public ::testing::WithParamInterface<Eng
                 "id=-1&no_lines=100&secret_key=" + server->secret())
         .text;
   }
+  // A row as the asker sees it: their own with their id, any other with its public number.
+  std::string row(const std::string& rank, int64_t id, const std::string& name, int64_t score,
+                  int64_t asker = -1) {
+    return protocol::tableRow(rank, id == asker ? id : server->service().publicNumber(id), name,
+                              score);
+  }
   void seed(const std::string& name, int64_t score) {
     server->store().submit(Board::Main, std::nullopt, name, score, server->currentSeason(),
                            server->now());
@@ -132,34 +138,36 @@ class ServerEndToEnd : public GameTest, public ::testing::WithParamInterface<Eng
 
 TEST_P(ServerEndToEnd, ANewPlayerGetsAnIdAndALaterSubmissionRaisesTheirRow) {
   enterReplay(-1, 1200, 1, "Ñandú");
-  ASSERT_TRUE(pacedUntil([&] { return G().iduser == 1; }));
-  EXPECT_EQ(savedNumber("id"), 1);
+  ASSERT_TRUE(pacedUntil([&] { return G().iduser != -1; }));
+  const int64_t id = G().iduser;
+  EXPECT_EQ(savedNumber("id"), id);
   // The season check that follows the new id finds the season current: the best stays.
   paced(60);
   EXPECT_EQ(G().puntajeMaxTemporada, 1200);
-  EXPECT_EQ(mainTable(), protocol::tableRow("1.", 1, "Ñandú", 1200));
+  EXPECT_EQ(mainTable(), row("1.", id, "Ñandú", 1200));
 
-  enterReplay(1, 1500, 1, "Ñandú Veloz");
+  enterReplay(id, 1500, 1, "Ñandú Veloz");
   ASSERT_TRUE(pacedUntil([&] { return G().enviar_puntaje == 0; }));  // 1_0
-  EXPECT_EQ(G().iduser, 1);
+  EXPECT_EQ(G().iduser, id);
   ASSERT_TRUE(pacedUntil([&] { return ready(panel()); }));
   pacedFrame();
-  const tk::DrawOp* row = session->canvas().findText("Ñandú Veloz");
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->color, PanelPuntajes::kResaltado);
+  const tk::DrawOp* own = session->canvas().findText("Ñandú Veloz");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->color, PanelPuntajes::kResaltado);
   EXPECT_NE(session->canvas().findText("1500"), nullptr);
-  EXPECT_EQ(mainTable(), protocol::tableRow("1.", 1, "Ñandú Veloz", 1500));
+  EXPECT_EQ(mainTable(), row("1.", id, "Ñandú Veloz", 1500));
 }
 
 TEST_P(ServerEndToEnd, ANewSeasonResetsTheBestOnceAndTheNextSubmissionStartsItsTable) {
   enterReplay(-1, 1200, 1, "Lince");
-  ASSERT_TRUE(pacedUntil([&] { return G().iduser == 1; }));
+  ASSERT_TRUE(pacedUntil([&] { return G().iduser != -1; }));
+  const int64_t id = G().iduser;
   server->advanceDays(7);
 
   // A visit to the menu checks the season: "0", and the best is reset.
   session.reset();
   make();
-  G().iduser = 1;
+  G().iduser = id;
   G().puntajeMaxTemporada = 1200;
   G().nombreusuario = "Lince";
   session->start("rm_menu");
@@ -167,13 +175,13 @@ TEST_P(ServerEndToEnd, ANewSeasonResetsTheBestOnceAndTheNextSubmissionStartsItsT
   EXPECT_EQ(savedNumber("puntajeonline"), 0);
   EXPECT_EQ(mainTable(), protocol::kEmptyTable);
 
-  enterReplay(1, 300, 1, "Lince");
+  enterReplay(id, 300, 1, "Lince");
   ASSERT_TRUE(pacedUntil([&] { return G().enviar_puntaje == 0; }));
   RawClient raw(server->caFile());
-  tk::AsyncEvent check = raw.post(url(protocol::kSeasonCheck), "id=1");
+  tk::AsyncEvent check = raw.post(url(protocol::kSeasonCheck), "id=" + std::to_string(id));
   EXPECT_EQ(check.status, 0);
   EXPECT_EQ(check.text, "1");
-  EXPECT_EQ(mainTable(), protocol::tableRow("1.", 1, "Lince", 300));
+  EXPECT_EQ(mainTable(), row("1.", id, "Lince", 300));
   auto winners = server->store().winners(server->currentSeason());
   ASSERT_EQ(winners.size(), 1u);
   EXPECT_EQ(winners[0].score, 1200);
@@ -182,9 +190,9 @@ TEST_P(ServerEndToEnd, ANewSeasonResetsTheBestOnceAndTheNextSubmissionStartsItsT
 TEST_P(ServerEndToEnd, APlayerBelowTheTopTenSeesTheirOwnRowAppendedInGreen) {
   for (int i = 0; i < 11; ++i) seed("Rival " + std::to_string(i), 5000 - i * 100);
   enterReplay(-1, 200, 1, "Oso");
-  ASSERT_TRUE(pacedUntil([&] { return G().iduser == 12; }));
+  ASSERT_TRUE(pacedUntil([&] { return G().iduser != -1; }));
 
-  enterReplay(12, 200, 0, "Oso");
+  enterReplay(G().iduser, 200, 0, "Oso");
   ASSERT_TRUE(pacedUntil([&] { return ready(panel()); }));
   pacedFrame();
   EXPECT_EQ(std::count(panel()->tabla().begin(), panel()->tabla().end(), '|'), 11);
@@ -233,12 +241,13 @@ TEST_P(ServerEndToEnd, BadNamesAndLongBodiesAreRefusedWithoutATrace) {
     EXPECT_EQ(r.status, c.status);
   }
   EXPECT_EQ(mainTable(), protocol::kEmptyTable);
-  // Fifteen characters are fine, and the first id is still 1.
+  // Fifteen characters are fine, and this is the first player.
   tk::AsyncEvent ok =
       raw.post(url(protocol::kSubmit),
                "NombreUsuario=" + tk::percentEncode(tk::base64Encode("Ñandú de la Pun")) + s);
   EXPECT_EQ(ok.status, 0);
-  EXPECT_EQ(ok.text, "1_1");
+  EXPECT_EQ(ok.text.rfind("1_", 0), 0u) << ok.text;
+  EXPECT_EQ(server->store().figures().players, 1);
   // The log has paths, statuses and times, never a name. A line is written once its answer is
   // out, so the last may come a moment after it.
   auto lines = server->logLines();
@@ -256,20 +265,23 @@ TEST_P(ServerEndToEnd, BadNamesAndLongBodiesAreRefusedWithoutATrace) {
 
 TEST_P(ServerEndToEnd, TheHiddenTableHasItsOwnRowsAndSharesTheIds) {
   enterReplay(-1, 700, 1, "Lince");
-  ASSERT_TRUE(pacedUntil([&] { return G().iduser == 1; }));
+  ASSERT_TRUE(pacedUntil([&] { return G().iduser != -1; }));
+  const int64_t lince = G().iduser;
   paced(30);
   G().iduseroculto = -1;
   G().nombreusuario = "Oso";
   G().puntajeMaxTemporadaOculto = 321;
   G().enviar_puntaje = 1;
   game().create<send_juego_oculto>(0, 0, 0);
-  ASSERT_TRUE(pacedUntil([&] { return G().iduseroculto == 2; }));
-  EXPECT_EQ(savedNumber("idjuegooculto"), 2);
+  ASSERT_TRUE(pacedUntil([&] { return G().iduseroculto != -1; }));
+  const int64_t oso = G().iduseroculto;
+  EXPECT_NE(oso, lince);
+  EXPECT_EQ(savedNumber("idjuegooculto"), oso);
 
   auto& hidden = game().create<highscore_juego_oculto>(960, 540, 0);
   ASSERT_TRUE(pacedUntil([&] { return ready(&hidden); }));
-  EXPECT_EQ(hidden.tabla(), protocol::tableRow("1.", 2, "Oso", 321));
-  EXPECT_EQ(mainTable(), protocol::tableRow("1.", 1, "Lince", 700));
+  EXPECT_EQ(hidden.tabla(), row("1.", oso, "Oso", 321, oso));
+  EXPECT_EQ(mainTable(), row("1.", lince, "Lince", 700));
 }
 
 // Several server processes behind one address share the database: ids never clash and every
@@ -284,7 +296,7 @@ TEST_P(ServerEndToEnd, TwoServersShareOneDatabase) {
   second.join();
   RawClient raw(a->caFile());
   RawClient rawB(b->caFile());
-  std::set<std::string> ids;
+  std::vector<int64_t> ids;
   for (int i = 0; i < 6; ++i) {
     RealScoreServer& s = i % 2 ? *b : *a;
     tk::AsyncEvent r = (i % 2 ? rawB : raw)
@@ -292,17 +304,22 @@ TEST_P(ServerEndToEnd, TwoServersShareOneDatabase) {
                                  "NombreUsuario=T3Nv&puntaje=" + std::to_string(100 + i) +
                                      "&secret_key=" + s.secret());
     EXPECT_EQ(r.status, 0);
-    ids.insert(r.text);
+    ASSERT_EQ(r.text.rfind("1_", 0), 0u) << r.text;
+    ids.push_back(std::stoll(r.text.substr(2)));
   }
-  EXPECT_EQ(ids, (std::set<std::string>{"1_1", "1_2", "1_3", "1_4", "1_5", "1_6"}));
+  EXPECT_EQ(std::set<int64_t>(ids.begin(), ids.end()).size(), 6u);
+  // Both know the same key: another player's public number is the same from either.
+  EXPECT_EQ(a->service().publicNumber(ids[5]), b->service().publicNumber(ids[5]));
+  auto pub = [&](int64_t id) { return a->service().publicNumber(id); };
   for (RealScoreServer* s : {a.get(), b.get()}) {
     tk::AsyncEvent t =
         (s == a.get() ? raw : rawB)
-            .post(s->baseUrl() + protocol::kFetch, "id=2&no_lines=3&secret_key=" + s->secret());
-    EXPECT_EQ(t.text, protocol::tableRow("1.", 6, "Oso", 105) +
-                          protocol::tableRow("2.", 5, "Oso", 104) +
-                          protocol::tableRow("3.", 4, "Oso", 103) +
-                          protocol::tableRow("5.", 2, "Oso", 101));
+            .post(s->baseUrl() + protocol::kFetch,
+                  "id=" + std::to_string(ids[1]) + "&no_lines=3&secret_key=" + s->secret());
+    EXPECT_EQ(t.text, protocol::tableRow("1.", pub(ids[5]), "Oso", 105) +
+                          protocol::tableRow("2.", pub(ids[4]), "Oso", 104) +
+                          protocol::tableRow("3.", pub(ids[3]), "Oso", 103) +
+                          protocol::tableRow("5.", ids[1], "Oso", 101));
   }
 }
 
@@ -313,9 +330,9 @@ class ServerSettingsFiles : public GameTest {};
 TEST_F(ServerSettingsFiles, TheLaterSettingsFileWins) {
   RealScoreServer server;
   // A player whose last submission was in the season before: the menu's check resets the best.
-  server.store().submit(Board::Main, std::nullopt, "Lince", 1200,
-                        server.currentSeason() - 7 * 86400, server.now());
-  writeSave({{"id", 1.0}, {"usuario", std::string("Lince")}, {"puntajeonline", 1200.0}});
+  int64_t id = *server.store().submit(Board::Main, std::nullopt, "Lince", 1200,
+                                      server.currentSeason() - 7 * 86400, server.now());
+  writeSave({{"id", double(id)}, {"usuario", std::string("Lince")}, {"puntajeonline", 1200.0}});
   auto file = [&](const char* name) { return (dir.path() / name).string(); };
   std::ofstream(file("local.json")) << nlohmann::json{{"server_url", "https://nowhere.invalid/"},
                                                       {"server_ca_file", server.caFile()},
@@ -356,6 +373,7 @@ TEST_P(ServerKill, AKilledServerLosesNoAnsweredSubmission) {
                                                        {"key_file", file("key.pem")},
                                                        {"server_secret", secret},
                                                        {"db", db},
+                                                       {"mark_file", file("scores.mark")},
                                                        {"requests_per_second", 0}};
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -72,6 +73,17 @@ class ServiceTest : public ::testing::Test {
     return post(protocol::kSeasonCheck, "id=" + std::to_string(id)).text;
   }
   int64_t currentSeason() { return SeasonCalendar(7).startOf(clock / 1000000); }
+  // The id handed out by a submission's answer, 0 for none.
+  static int64_t idOf(const Answer& a) {
+    EXPECT_EQ(a.text.rfind("1_", 0), 0u) << a.text;
+    return a.text.size() > 2 ? std::stoll(a.text.substr(2)) : 0;
+  }
+  int64_t newPlayer(const std::string& name, int64_t score) { return idOf(submitAs(name, score)); }
+  // A row as the asker sees it: their own with their id, any other with its public number.
+  std::string row(const std::string& rank, int64_t id, const std::string& name, int64_t score,
+                  int64_t asker = -1) {
+    return protocol::tableRow(rank, id == asker ? id : service.publicNumber(id), name, score);
+  }
 
   TempDir dir;
   int64_t clock = kWednesday * 1000000;
@@ -79,53 +91,87 @@ class ServiceTest : public ::testing::Test {
   ScoreService service;
 };
 
-TEST_F(ServiceTest, IdsComeFromOneSpaceAndAKnownIdGetsOneZero) {
-  EXPECT_EQ(submitAs("Lince", 1200).text, "1_1");
-  EXPECT_EQ(submitAs("Oso", 900).text, "1_2");
-  EXPECT_EQ(submitAs("Lince", 1300, 1).text, "1_0");
-  // The hidden table hands out ids from the same space.
+TEST_F(ServiceTest, IdsAreRandomBelowTwoToThe53AndAKnownIdGetsOneZero) {
+  std::set<int64_t> ids;
+  for (int i = 0; i < 50; ++i) {
+    int64_t id = newPlayer("P" + std::to_string(i), i);
+    EXPECT_GT(id, 0);
+    EXPECT_LT(id, kIdLimit);
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), 50u);
+  // Not handed out in order: fifty ids in a row would otherwise be close together.
+  EXPECT_GT(*ids.rbegin() - *ids.begin(), int64_t(1) << 40);
+  int64_t lince = *ids.begin();
+  EXPECT_EQ(submitAs("Lince", 1300, lince).text, "1_0");
+  // The hidden table hands out ids from the same space, and knows the main table's.
   Answer hidden = post(protocol::kSubmitHidden,
                        "NombreUsuario=T3Nv&puntaje=5&secret_key=" + std::string(kSecret));
-  EXPECT_EQ(hidden.text, "1_3");
+  EXPECT_EQ(ids.count(idOf(hidden)), 0u);
+  EXPECT_EQ(post(protocol::kSubmitHidden, "id=" + std::to_string(lince) +
+                                              "&NombreUsuario=T3Nv&puntaje=5&secret_key=" + kSecret)
+                .text,
+            "1_0");
   // An id the server never gave is a new player.
-  EXPECT_EQ(submitAs("Puma", 10, 77).text, "1_4");
-  EXPECT_EQ(submitAs("Puma", 10, 0).text, "1_5");
+  EXPECT_NE(idOf(submitAs("Puma", 10, 77)), 0);
+  EXPECT_NE(idOf(submitAs("Puma", 10, 0)), 0);
 }
 
 TEST_F(ServiceTest, TheTableKeepsTheBestScoreTheLatestNameAndBreaksTiesByTheEarlierSubmission) {
-  submitAs("Lince", 1200);         // 1
-  submitAs("Oso", 900);            // 2
-  submitAs("Vicuña", 1200);        // 3: the same score, later
-  submitAs("Lince Rojo", 800, 1);  // a worse score keeps 1200, but the name changes
-  EXPECT_EQ(table(-1), protocol::tableRow("1.", 1, "Lince Rojo", 1200) +
-                           protocol::tableRow("2.", 3, "Vicuña", 1200) +
-                           protocol::tableRow("3.", 2, "Oso", 900));
-  EXPECT_EQ(submitAs("Oso", 1500, 2).text, "1_0");
-  EXPECT_EQ(table(-1, 1), protocol::tableRow("1.", 2, "Oso", 1500));
+  int64_t lince = newPlayer("Lince", 1200);
+  int64_t oso = newPlayer("Oso", 900);
+  int64_t vicuna = newPlayer("Vicuña", 1200);  // the same score, later
+  submitAs("Lince Rojo", 800, lince);          // a worse score keeps 1200, but the name changes
+  EXPECT_EQ(table(-1), row("1.", lince, "Lince Rojo", 1200) + row("2.", vicuna, "Vicuña", 1200) +
+                           row("3.", oso, "Oso", 900));
+  EXPECT_EQ(submitAs("Oso", 1500, oso).text, "1_0");
+  EXPECT_EQ(table(-1, 1), row("1.", oso, "Oso", 1500));
+  EXPECT_EQ(table(oso, 1), row("1.", oso, "Oso", 1500, oso));  // the asker's own id
   EXPECT_EQ(table(-1, 1, protocol::kFetchHidden), protocol::kEmptyTable);
 }
 
 TEST_F(ServiceTest, APlayerBelowTheTopRowsGetsTheirOwnRowWithItsTrueRank) {
-  for (int i = 0; i < 12; ++i) submitAs("P" + std::to_string(i), 2000 - i * 10);
-  std::string top3 = protocol::tableRow("1.", 1, "P0", 2000) +
-                     protocol::tableRow("2.", 2, "P1", 1990) +
-                     protocol::tableRow("3.", 3, "P2", 1980);
-  EXPECT_EQ(table(12, 3), top3 + protocol::tableRow("12.", 12, "P11", 1890));
-  EXPECT_EQ(table(2, 3), top3);   // already in the top rows
-  EXPECT_EQ(table(99, 3), top3);  // no row at all
-  EXPECT_EQ(table(-1, 3), top3);
+  std::vector<int64_t> id;
+  for (int i = 0; i < 12; ++i) id.push_back(newPlayer("P" + std::to_string(i), 2000 - i * 10));
+  auto top3 = [&](int64_t asker) {
+    return row("1.", id[0], "P0", 2000, asker) + row("2.", id[1], "P1", 1990, asker) +
+           row("3.", id[2], "P2", 1980, asker);
+  };
+  EXPECT_EQ(table(id[11], 3), top3(id[11]) + row("12.", id[11], "P11", 1890, id[11]));
+  EXPECT_EQ(table(id[1], 3), top3(id[1]));  // already in the top rows
+  EXPECT_EQ(table(99, 3), top3(99));        // no row at all
+  EXPECT_EQ(table(-1, 3), top3(-1));
+}
+
+// Another player's public number, read off a table and sent back as an id, is nobody's id: it
+// makes a new player and leaves the row it came from as it was.
+TEST_F(ServiceTest, APublicNumberSentBackAsAnIdChangesNobody) {
+  int64_t big = newPlayer("Big", 5000);
+  std::string seen = table(-1, 1);
+  std::string number = seen.substr(3, seen.find('-', 3) - 3);
+  EXPECT_EQ(number, std::to_string(service.publicNumber(big)));
+  EXPECT_NE(number, std::to_string(big));
+  Answer a =
+      post(protocol::kSubmit, "id=" + number + "&NombreUsuario=" + tk::base64Encode("Tramposo") +
+                                  "&puntaje=9000&secret_key=" + kSecret);
+  int64_t cheat = idOf(a);
+  EXPECT_NE(cheat, 0);
+  EXPECT_NE(cheat, big);
+  EXPECT_EQ(table(big, 2),
+            row("1.", cheat, "Tramposo", 9000, big) + row("2.", big, "Big", 5000, big));
+  EXPECT_EQ(season(std::stoll(number)), "1");  // unknown to the season check too
 }
 
 TEST_F(ServiceTest, ANewSeasonStartsEmptyAndTheSeasonCheckSaysSoUntilTheNextSubmission) {
-  submitAs("Lince", 1200);
-  EXPECT_EQ(season(1), "1");
+  int64_t lince = newPlayer("Lince", 1200);
+  EXPECT_EQ(season(lince), "1");
   clock += 5 * kDay * 1000000;  // Monday 12:00: a new season
-  EXPECT_EQ(season(1), "0");
-  EXPECT_EQ(season(1), "0");
-  EXPECT_EQ(table(1), protocol::kEmptyTable);
-  EXPECT_EQ(submitAs("Lince", 300, 1).text, "1_0");
-  EXPECT_EQ(season(1), "1");
-  EXPECT_EQ(table(1), protocol::tableRow("1.", 1, "Lince", 300));
+  EXPECT_EQ(season(lince), "0");
+  EXPECT_EQ(season(lince), "0");
+  EXPECT_EQ(table(lince), protocol::kEmptyTable);
+  EXPECT_EQ(submitAs("Lince", 300, lince).text, "1_0");
+  EXPECT_EQ(season(lince), "1");
+  EXPECT_EQ(table(lince), row("1.", lince, "Lince", 300, lince));
   EXPECT_EQ(season(42), "1");  // unknown
   EXPECT_EQ(season(-1), "1");
 
@@ -158,7 +204,6 @@ TEST_F(ServiceTest, BadRequestsAreRefusedAndStoreNothing) {
        kForm, 400},
       {"16 characters", protocol::kSubmit,
        "NombreUsuario=" + tk::base64Encode("abcdefghijklmnop") + "&puntaje=5" + s, kForm, 400},
-      {"empty name", protocol::kSubmit, "NombreUsuario=&puntaje=5" + s, kForm, 400},
       {"a line break", protocol::kSubmit,
        "NombreUsuario=" + tk::base64Encode("a\nb") + "&puntaje=5" + s, kForm, 400},
       {"a C1 control", protocol::kSubmit,
@@ -196,25 +241,25 @@ TEST_F(ServiceTest, BadRequestsAreRefusedAndStoreNothing) {
     EXPECT_EQ(a.text, "0_");
   }
   EXPECT_EQ(table(-1), protocol::kEmptyTable);
-  EXPECT_EQ(submitAs("Oso", 5).text, "1_1");  // no id was spent on a refusal
+  EXPECT_EQ(store->figures().players, 0);  // no id was spent on a refusal
 }
 
 TEST_F(ServiceTest, TheEdgesOfEveryRangeAreAccepted) {
   const std::string s = std::string("&secret_key=") + kSecret;
-  EXPECT_EQ(submitAs("abcdefghijklmno", 1000000000).text, "1_1");  // 15 characters, 10^9
-  EXPECT_EQ(submitAs("ñññññññññññññññ", 0).text, "1_2");           // 15 characters, 30 bytes
-  EXPECT_EQ(submitAs("🐆", 3).text, "1_3");
-  EXPECT_EQ(post(protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=5" + s,
-                 "Application/X-WWW-Form-Urlencoded; charset=UTF-8")
-                .text,
-            "1_4");
-  EXPECT_EQ(post(protocol::kSubmit, "id=9007199254740991&NombreUsuario=T3Nv&puntaje=007" + s).text,
-            "1_5");
+  int64_t first = newPlayer("abcdefghijklmno", 1000000000);  // 15 characters, 10^9
+  newPlayer("ñññññññññññññññ", 0);                           // 15 characters, 30 bytes
+  newPlayer("🐆", 3);
+  // The game sends an empty name as it is.
+  idOf(post(protocol::kSubmit, "NombreUsuario=&puntaje=5" + s));
+  idOf(post(protocol::kSubmit, "NombreUsuario=T3Nv&puntaje=5" + s,
+            "Application/X-WWW-Form-Urlencoded; charset=UTF-8"));
+  idOf(post(protocol::kSubmit, "id=9007199254740991&NombreUsuario=T3Nv&puntaje=007" + s));
+  EXPECT_EQ(store->figures().players, 6);
   EXPECT_EQ(
       post("/" + std::string(protocol::kFetch), "id=9007199254740991&no_lines=100" + s).status,
       200);
   EXPECT_EQ(post(protocol::kFetch, "id=-1&no_lines=1" + s).text,
-            protocol::tableRow("1.", 1, "abcdefghijklmno", 1000000000));
+            row("1.", first, "abcdefghijklmno", 1000000000));
 }
 
 TEST(ServerChecks, SecretsCompareWhole) {
@@ -421,20 +466,21 @@ TEST(ServerCommand, MakeCertWritesAPairWithAPrivateKey) {
 TEST(ServerCommand, SeasonsListsTheWinnersOfEndedSeasons) {
   TempDir dir;
   std::string db = "sqlite:" + (dir.path() / "scores.sqlite").string();
+  int64_t lince = 0, vicuna = 0;
   {
     auto store = openStore(db);
     const int64_t thisWeek = SeasonCalendar(7).startOf(std::time(nullptr));
     const int64_t lastWeek = thisWeek - 7 * kDay;
-    store->submit(Board::Main, std::nullopt, "Lince", 1200, lastWeek, 1);
+    lince = *store->submit(Board::Main, std::nullopt, "Lince", 1200, lastWeek, 1);
     store->submit(Board::Main, std::nullopt, "Oso", 900, lastWeek, 2);
-    store->submit(Board::Hidden, std::nullopt, "Vicuña", 77, lastWeek, 3);
+    vicuna = *store->submit(Board::Hidden, std::nullopt, "Vicuña", 77, lastWeek, 3);
     store->submit(Board::Main, std::nullopt, "Puma", 5000, thisWeek, 4);  // not over yet
   }
   CommandRun r = serverCommand("--seasons --db " + db, dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("main"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Lince (id 1)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Vicuña (id 3)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Lince (id " + std::to_string(lince) + ")"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Vicuña (id " + std::to_string(vicuna) + ")"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Oso"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Puma"), std::string::npos) << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;  // a header and two
