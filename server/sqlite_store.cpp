@@ -35,17 +35,23 @@ class Connection {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
-    // Switching a fresh file to WAL needs the file to itself, and SQLite answers "locked" at once
-    // rather than waiting when another server is opening the same file: try again for a while.
-    for (int tries = 0;; ++tries) {
-      int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
-      if (rc == SQLITE_OK) break;
-      if ((rc & 0xff) != SQLITE_BUSY || tries >= 500) fail();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    try {
+      // Switching a fresh file to WAL needs the file to itself, and SQLite answers "locked" at
+      // once rather than waiting when another server is opening the same file: try again for a
+      // while.
+      for (int tries = 0;; ++tries) {
+        int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) break;
+        if ((rc & 0xff) != SQLITE_BUSY || tries >= 500) fail();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      exec("PRAGMA synchronous = FULL");
+      exec("PRAGMA foreign_keys = ON");
+      exec("PRAGMA cache_size = -" + std::to_string(kCacheKiB));
+    } catch (const StoreError&) {
+      sqlite3_close(db_);
+      throw;
     }
-    exec("PRAGMA synchronous = FULL");
-    exec("PRAGMA foreign_keys = ON");
-    exec("PRAGMA cache_size = -" + std::to_string(kCacheKiB));
   }
   ~Connection() {
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);

@@ -95,6 +95,11 @@ PgCluster::~PgCluster() {
     run(bin_ + "/pg_ctl -D " + inQuotes(data_) + " -m immediate -w stop >/dev/null 2>&1");
 }
 
+bool PgCluster::restart() {
+  return started_ &&
+         run(bin_ + "/pg_ctl -D " + inQuotes(data_) + " -m fast -w -t 30 restart >/dev/null 2>&1");
+}
+
 bool PgCluster::run(const std::string& command) {
   std::string line =
       user_.empty() ? command : "runuser -u " + user_ + " -- sh -c '" + command + "'";

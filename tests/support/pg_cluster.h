@@ -20,6 +20,8 @@ class PgCluster {
   const std::string& unavailable() const { return unavailable_; }
   // A new empty database and its address for the server's db setting.
   std::string newDatabase();
+  // Stops the cluster and starts it again: every connection made before is broken.
+  bool restart();
 
  private:
   bool run(const std::string& command);
