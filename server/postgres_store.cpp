@@ -280,6 +280,7 @@ class PostgresStore : public Store {
                            : sql::countChange(b, s, std::nullopt, score));
         }
         c.run(sql::kSetBanned, {num(banned), num(id)});
+        c.run(sql::kHideScores, {num(banned), num(id)});
       }
       c.exec("COMMIT");
       return known;

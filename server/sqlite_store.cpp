@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -318,6 +319,7 @@ class SqliteStore : public Store {
         change(c, banned ? sql::countChange(Board(board), s, score, std::nullopt)
                          : sql::countChange(Board(board), s, std::nullopt, score));
       Query(c, sql::kSetBanned).bind(int64_t(banned)).bind(id).next();
+      Query(c, sql::kHideScores).bind(int64_t(banned)).bind(id).next();
       return true;
     });
   }
@@ -505,17 +507,25 @@ class SqliteStore : public Store {
     return r;
   }
 
+  // First come, first served: under a crowd no read waits for ever behind luckier ones, and a
+  // returned connection wakes only the read at the head of the queue.
   std::unique_ptr<Connection> takeReader() {
     std::unique_lock lock(poolMutex_);
-    freed_.wait(lock, [&] { return !readers_.empty(); });
+    if (readers_.empty() || !waiting_.empty()) {
+      std::condition_variable turn;
+      waiting_.push_back(&turn);
+      turn.wait(lock, [&] { return waiting_.front() == &turn && !readers_.empty(); });
+      waiting_.pop_front();
+    }
     auto c = std::move(readers_.back());
     readers_.pop_back();
+    if (!readers_.empty() && !waiting_.empty()) waiting_.front()->notify_one();
     return c;
   }
   void giveReader(std::unique_ptr<Connection> c) {
     std::lock_guard lock(poolMutex_);
     readers_.push_back(std::move(c));
-    freed_.notify_one();
+    if (!waiting_.empty()) waiting_.front()->notify_one();
   }
 
   // Runs a read on one of the reading connections, all its queries seeing one moment of the file.
@@ -543,7 +553,7 @@ class SqliteStore : public Store {
   std::vector<Pending*> queue_;
   bool committing_ = false;
   std::mutex poolMutex_;
-  std::condition_variable freed_;
+  std::deque<std::condition_variable*> waiting_;
   std::vector<std::unique_ptr<Connection>> readers_;
 };
 

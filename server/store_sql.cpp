@@ -8,7 +8,11 @@ namespace tronkel::server::sql {
 
 namespace {
 
-std::string param(int& n) { return "$" + std::to_string(n++); }
+std::string param(int& n) {
+  std::string p(1, '$');
+  p += std::to_string(n++);
+  return p;
+}
 
 }  // namespace
 
@@ -22,7 +26,12 @@ std::vector<Migration> migrations(Engine engine) {
                     "CREATE TABLE rank_counts (board SMALLINT NOT NULL, season BIGINT NOT NULL, "
                     "level SMALLINT NOT NULL, bucket BIGINT NOT NULL, n BIGINT NOT NULL, "
                     "PRIMARY KEY (board, season, level, bucket))",
-                    "CREATE TABLE meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)"}};
+                    "CREATE TABLE meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                    // The order of a table, with all a count of rows ahead needs in the index.
+                    "ALTER TABLE scores ADD COLUMN hidden SMALLINT NOT NULL DEFAULT 0",
+                    "DROP INDEX scores_order",
+                    "CREATE INDEX scores_order ON scores (board, season, score DESC, submitted, "
+                    "player, hidden)"}};
   for (int level = 0; level < kLevels; ++level) {
     std::string bucket = "score >> " + std::to_string(level * kShift);
     counts.statements.push_back(
@@ -98,11 +107,10 @@ Statement rowsAhead(Board board, int64_t season, int64_t score, int64_t submitte
            std::to_string(level) + " AND bucket BETWEEN " + param(n) + " AND ";
       s += param(n) + ") + ";
     }
-    s += "(SELECT COUNT(*) FROM scores o JOIN players p ON p.id = o.player WHERE o.board = $1 "
-         "AND o.season = $2 AND o.score = " +
+    s += "(SELECT COUNT(*) FROM scores o WHERE o.board = $1 AND o.season = $2 AND o.score = " +
          param(n) + " AND (o.submitted < ";
     std::string at = param(n);
-    s += at + " OR (o.submitted = " + at + " AND o.player < " + param(n) + ")) AND p.banned = 0)";
+    s += at + " OR (o.submitted = " + at + " AND o.player < " + param(n) + ")) AND o.hidden = 0)";
     return s;
   }();
   Statement st{text.c_str(), {int64_t(board), season}};

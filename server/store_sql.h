@@ -33,19 +33,18 @@ inline constexpr const char* kKeepScore =
 
 inline constexpr const char* kTop =
     "SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player "
-    "WHERE s.board = $1 AND s.season = $2 AND p.banned = 0 "
+    "WHERE s.board = $1 AND s.season = $2 AND s.hidden = 0 "
     "ORDER BY s.score DESC, s.submitted, s.player LIMIT $3";
 inline constexpr const char* kOwnRow =
     "SELECT s.player, p.name, s.score, s.submitted FROM scores s JOIN players p ON p.id = s.player "
-    "WHERE s.board = $1 AND s.season = $2 AND s.player = $3 AND p.banned = 0";
+    "WHERE s.board = $1 AND s.season = $2 AND s.player = $3 AND s.hidden = 0";
 inline constexpr const char* kLastSeason = "SELECT last_season FROM players WHERE id = $1";
 inline constexpr const char* kWinners =
     "SELECT s.board, s.season, s.player, p.name, s.score, (SELECT COUNT(*) FROM scores c "
-    "JOIN players q ON q.id = c.player WHERE c.board = s.board AND c.season = s.season AND "
-    "q.banned = 0) FROM scores s JOIN players p ON p.id = s.player WHERE s.season < $1 AND "
-    "p.banned = 0 AND NOT EXISTS (SELECT 1 FROM scores o JOIN players q ON q.id = o.player "
-    "WHERE q.banned = 0 AND o.board = s.board AND o.season = s.season AND " TRONKEL_AHEAD_OF_S
-    ") ORDER BY s.season, s.board";
+    "WHERE c.board = s.board AND c.season = s.season AND c.hidden = 0) FROM scores s "
+    "JOIN players p ON p.id = s.player WHERE s.season < $1 AND s.hidden = 0 AND NOT EXISTS "
+    "(SELECT 1 FROM scores o WHERE o.hidden = 0 AND o.board = s.board AND o.season = s.season "
+    "AND " TRONKEL_AHEAD_OF_S ") ORDER BY s.season, s.board";
 
 #undef TRONKEL_AHEAD_OF_S
 
@@ -58,6 +57,8 @@ inline constexpr const char* kDeleteScores = "DELETE FROM scores WHERE player = 
 inline constexpr const char* kDeleteScoresIn =
     "DELETE FROM scores WHERE player = $1 AND season = $2";
 inline constexpr const char* kSetBanned = "UPDATE players SET banned = $1 WHERE id = $2";
+// A banned player's rows are marked too, so that counting rows never needs the players' table.
+inline constexpr const char* kHideScores = "UPDATE scores SET hidden = $1 WHERE player = $2";
 inline constexpr const char* kRename = "UPDATE players SET name = $1 WHERE id = $2";
 inline constexpr const char* kCountPruned = "SELECT COUNT(*) FROM scores WHERE season < $1";
 inline constexpr const char* kPruneScores = "DELETE FROM scores WHERE season < $1";
