@@ -1,9 +1,9 @@
 // tronkel-server's store with a million players: the main table filled with 1,000,000 players and
 // the hidden one with 250,000, through the store's own submissions, then 200 clients at once
 // fetching the top ten with their own row, each as a player picked at random (so at any rank).
-// Counters (the argument is the number of clients): the latency's median and 99th percentile,
-// fetches a second, and the resident memory after the filling and after the load (the SQLite
-// store's caches are bounded).
+// Arguments: the clients, and the milliseconds between one client's fetches (0: none). Counters:
+// the latency's median and 99th percentile, fetches a second, and the resident memory after the
+// filling and after the load (the SQLite store's caches are bounded).
 //
 //   build/bench/bench_million --benchmark_counters_tabular=true
 //
@@ -91,9 +91,13 @@ void writeIds(const std::string& path, const std::vector<int64_t>& ids) {
   for (int64_t id : ids) out << id << "\n";
 }
 
-// As many clients as the benchmark's argument, each fetching in turn without a pause.
+// As many clients as the first argument. With a second argument of 0 each fetches again as soon
+// as it has its answer (what the store can do at most); otherwise each fetches once every that
+// many milliseconds, as players do, and a fetch's time counts from when it was due, so that a
+// store falling behind shows in the figures.
 void load(benchmark::State& state, server::Store& store, const std::vector<int64_t>& ids) {
   const int kClients = int(state.range(0));
+  const auto every = std::chrono::milliseconds(state.range(1));
   const int kFetchesPerClient = kFetches / kClients;
   double filledMiB = residentMiB();
   std::vector<double> latencies;
@@ -105,10 +109,13 @@ void load(benchmark::State& state, server::Store& store, const std::vector<int64
     for (int c = 0; c < kClients; ++c)
       clients.emplace_back([&, c] {
         std::mt19937_64 random(1000 + c);
-        for (int i = 0; i < kFetchesPerClient; ++i) {
+        // Spread over the interval, so that the clients do not all ask at once.
+        auto due = start + every * c / kClients;
+        for (int i = 0; i < kFetchesPerClient; ++i, due += every) {
+          if (every.count() > 0) std::this_thread::sleep_until(due);
           int64_t asker = ids[random() % ids.size()];
           server::Board board = i % 4 == 3 ? server::Board::Hidden : server::Board::Main;
-          auto t0 = Clock::now();
+          auto t0 = every.count() > 0 ? due : Clock::now();
           auto rows = store.table(board, kSeason, 10, asker);
           each[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
           benchmark::DoNotOptimize(rows);
@@ -139,13 +146,15 @@ void BM_MillionPlayersSqlite(benchmark::State& state) {
     state.counters["fill_s"] = std::chrono::duration<double>(Clock::now() - t0).count();
     writeIds(path + ".ids", ids);
   }
-  auto store = server::openStore("sqlite:" + path);
+  server::StoreOptions options;
+  if (const char* r = std::getenv("TRONKEL_BENCH_READERS")) options.readers = std::atoi(r);
+  auto store = server::openStore("sqlite:" + path, options);
   load(state, *store, ids);
 }
 BENCHMARK(BM_MillionPlayersSqlite)
-    ->Arg(1)
-    ->Arg(16)
-    ->Arg(200)
+    ->Args({1, 0})
+    ->Args({16, 0})
+    ->Args({200, 40})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -165,7 +174,8 @@ void BM_MillionPlayersPostgres(benchmark::State& state) {
   load(state, *store, ids);
 }
 BENCHMARK(BM_MillionPlayersPostgres)
-    ->Arg(200)
+    ->Args({16, 0})
+    ->Args({200, 40})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

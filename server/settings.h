@@ -28,7 +28,7 @@ struct ServerSettings {
   // The store.
   int dbPool = 16;                  // PostgreSQL: connections at most, per server process
   int dbConnectTimeoutSeconds = 5;  // PostgreSQL: time to wait for a new connection
-  int sqliteReaders = 4;            // SQLite: reading connections, 4 MiB of cache each
+  int sqliteReaders = 16;           // SQLite: reading connections, 4 MiB of cache each
   std::string markFile;             // default: beside an SQLite file, or in the data folder
   int pruneAfterDays = 365;         // `prune` removes the rows of seasons older than this
 

@@ -560,6 +560,13 @@ class SqliteStore : public Store {
 }  // namespace
 
 std::unique_ptr<Store> openSqliteStore(const std::string& path, const StoreOptions& options) {
+  // SQLite's counts of its own memory take one lock for every allocation of every connection,
+  // which readers side by side would queue on. Only possible before its first use.
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
   return std::make_unique<SqliteStore>(path, options);
 }
 
