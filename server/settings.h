@@ -16,11 +16,16 @@ struct ServerSettings {
   std::string corsOrigin;  // empty: no cross-origin answers
 
   // Limits, so that one client cannot starve the rest.
-  double requestsPerSecond = 20;  // per address, refilled continuously; 0 turns the budget off
-  double requestBurst = 60;       // the most a quiet address may spend at once
-  int maxConnections = 256;       // served at once; the rest wait to be accepted
-  int maxConnectionsPerAddress = 32;
-  int timeoutSeconds = 5;  // a client silent this long while sending or reading is dropped
+  double requestsPerSecond = 20;      // per address, refilled continuously; 0 turns the budget off
+  double requestBurst = 60;           // the most a quiet address may spend at once
+  int maxConnections = 16384;         // open at once; one more is closed as soon as it is accepted
+  int maxConnectionsPerAddress = 32;  // counted from the accept, before any request
+  int timeoutSeconds = 5;  // a kept-alive connection idle this long, or an answer not taken, ends
+  // Deadlines of a request: its head, from the connection's accept or the end of the previous
+  // answer; its body, from the end of the head; the whole of it, from its first byte.
+  int headerTimeoutSeconds = 10;
+  int bodyTimeoutSeconds = 10;
+  int requestTimeoutSeconds = 20;
   // Take the client's address from the last X-Forwarded-For entry (only behind a proxy that sets
   // it, or every client could pick its own budget).
   bool forwardedFor = false;
