@@ -137,8 +137,14 @@ class Session : public std::enable_shared_from_this<Session> {
   std::pair<Clock::time_point, Phase> deadline() const {
     std::pair<Clock::time_point, Phase> d;
     if (!headerDone_) {
-      d = {from_ + s().header, Phase::Header};
-      if (!started_ && !first_ && from_ + s().idle < d.first) d = {from_ + s().idle, Phase::Idle};
+      // A fresh connection has its head's time from the accept, handshake and all; a kept-alive
+      // one waits idle for a first byte, and then has its head's time from that byte.
+      if (first_)
+        d = {from_ + s().header, Phase::Header};
+      else if (!started_)
+        d = {from_ + s().idle, Phase::Idle};
+      else
+        d = {requestStart_ + s().header, Phase::Header};
     } else {
       d = {headerEnd_ + s().body, Phase::Body};
     }

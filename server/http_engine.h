@@ -57,10 +57,10 @@ struct EngineSettings {
   std::string certFile, keyFile;
   int ioThreads = 0;  // 0: a share of the machine's cores
   size_t maxConnections = 16384;
-  size_t maxConnectionsPerAddress = 0;       // 0: no cap per address
-  std::chrono::milliseconds idle{5000};      // a kept-alive connection waiting for its next request
-  std::chrono::milliseconds header{10000};   // the head, from the connection's accept or the end
-                                             // of the previous answer
+  size_t maxConnectionsPerAddress = 0;   // 0: no cap per address
+  std::chrono::milliseconds idle{5000};  // a kept-alive connection waiting for its next request
+  // The head, from the connection's accept, or on a kept-alive one from the request's first byte.
+  std::chrono::milliseconds header{10000};
   std::chrono::milliseconds body{10000};     // the body, from the end of the head
   std::chrono::milliseconds request{20000};  // the whole request, from its first byte
   std::chrono::milliseconds write{5000};     // an answer going out

@@ -32,13 +32,21 @@ const char* kUsage =
     "\n"
     "Options:\n"
     "  --settings FILE     JSON object: listen, cert_file, key_file, server_secret, db,\n"
-    "                      season_days, cors_origin and the limits (see the README)\n"
+    "                      season_days, cors_origin and the limits (see the README):\n"
+    "                      requests_per_second (20), request_burst (60),\n"
+    "                      max_connections (16384), max_connections_per_address (32),\n"
+    "                      timeout_seconds (5, idle keep-alive), header_timeout_seconds\n"
+    "                      (10), body_timeout_seconds (10), request_timeout_seconds (20),\n"
+    "                      forwarded_for (false)\n"
     "  --db ADDRESS        sqlite:PATH or postgresql://..., in place of the settings' db\n"
     "  --ready-file FILE   once listening, write the address (HOST:PORT) to FILE\n"
     "  --make-cert DIR     write a self-signed cert.pem and key.pem for this machine to DIR\n"
     "  --seasons           list the winners of the seasons before the current one\n"
     "  -h, --help          print this help and exit\n"
-    "  --version           print the version and exit\n";
+    "  --version           print the version and exit\n"
+    "\n"
+    "Besides the game's requests it answers GET /healthz (200, or 503 while the database does\n"
+    "not answer) and GET /metrics (Prometheus text).\n";
 
 int fail(const std::string& line) {
   std::fprintf(stderr, "tronkel-server: %s\n", line.c_str());

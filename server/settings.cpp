@@ -128,7 +128,7 @@ bool ServerSettings::loadJson(const std::string& text, std::string& error) {
     } else if (key == "max_connections") {
       ok = whole(key, v, 1, 1000000, maxConnections);
     } else if (key == "max_connections_per_address") {
-      ok = whole(key, v, 1, 10000, maxConnectionsPerAddress);
+      ok = whole(key, v, 1, 1000000, maxConnectionsPerAddress);
     } else if (key == "timeout_seconds") {
       ok = whole(key, v, 1, 600, timeoutSeconds);
     } else if (key == "header_timeout_seconds") {

@@ -21,8 +21,9 @@ struct ServerSettings {
   int maxConnections = 16384;         // open at once; one more is closed as soon as it is accepted
   int maxConnectionsPerAddress = 32;  // counted from the accept, before any request
   int timeoutSeconds = 5;  // a kept-alive connection idle this long, or an answer not taken, ends
-  // Deadlines of a request: its head, from the connection's accept or the end of the previous
-  // answer; its body, from the end of the head; the whole of it, from its first byte.
+  // Deadlines of a request: its head, from the connection's accept (or, on a kept-alive one,
+  // from the request's first byte); its body, from the end of the head; the whole of it, from
+  // its first byte.
   int headerTimeoutSeconds = 10;
   int bodyTimeoutSeconds = 10;
   int requestTimeoutSeconds = 20;
