@@ -166,6 +166,10 @@ class Session : public std::enable_shared_from_this<Session> {
       started_ = true;
       requestStart_ = Clock::now();
     }
+    if (parser_->is_header_done() && method_.empty()) {
+      method_ = std::string(parser_->get().method_string());
+      target_ = std::string(parser_->get().target());
+    }
     if (ec == beast::error::timeout) {
       if (phase == Phase::Header) e_.refused(Refusal::HeaderTimeout);
       if (phase == Phase::Body) e_.refused(Refusal::BodyTimeout);
@@ -183,8 +187,6 @@ class Session : public std::enable_shared_from_this<Session> {
       headerDone_ = true;
       headerEnd_ = Clock::now();
       const auto& head = parser_->get();
-      method_ = std::string(head.method_string());
-      target_ = std::string(head.target());
       // A request whose last coding is not chunked has no length one can trust.
       if (head.count(http::field::transfer_encoding) && !parser_->chunked())
         return refuse(Refusal::BadFraming, 400);
@@ -233,6 +235,10 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void refuse(Refusal why, int status) {
     e_.refused(why);
+    if (method_.empty() && parser_) {  // the request line, when it came whole
+      method_ = std::string(parser_->get().method_string());
+      target_ = std::string(parser_->get().target());
+    }
     keepAlive_ = false;
     version_ = 11;
     HttpReply reply{status, "text/plain", s().refusalBody, s().commonHeaders, true};
@@ -248,6 +254,7 @@ class Session : public std::enable_shared_from_this<Session> {
     response_.body() = std::move(reply.body);
     response_.keep_alive(keepAlive_ && !reply.close && !e_.stopped);
     response_.prepare_payload();
+    if (method_ == "HEAD") response_.body().clear();  // the length stays, the body never goes
     tcp().expires_after(s().write);
     http::async_write(
         stream_, response_,

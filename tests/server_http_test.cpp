@@ -289,6 +289,20 @@ TEST_F(ServerHttp, AHeadSentAByteAtATimeIsCutOffAtItsDeadline) {
             std::string::npos);
 }
 
+TEST_F(ServerHttp, AKeptAliveConnectionWaitsItsIdleTimeNotTheHeadDeadline) {
+  ServerSettings s = RealScoreServer::testSettings();
+  s.headerTimeoutSeconds = 1;
+  s.timeoutSeconds = 3;
+  RealScoreServer server("sqlite:", s);
+  RawConnection c(server.port());
+  c.send(fetch(server));
+  EXPECT_EQ(c.read().status, 200);
+  EXPECT_FALSE(c.closedWithin(1.5));  // idle past the head deadline, still open
+  c.send(fetch(server));
+  EXPECT_EQ(c.read().status, 200);
+  EXPECT_TRUE(c.closedWithin(4.5));  // and closed once idle for its time-out
+}
+
 TEST_F(ServerHttp, SlowHeadsFromOneAddressDoNotHoldUpAnother) {
   ServerSettings s = RealScoreServer::testSettings();
   s.maxConnectionsPerAddress = 4;
