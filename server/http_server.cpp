@@ -1,160 +1,169 @@
 #include "server/http_server.h"
 
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#include <httplib.h>
-
-#include <chrono>
 #include <cstdio>
 
+#include "server/http_engine.h"
 #include "server/limits.h"
+#include "server/metrics.h"
 
 namespace tronkel::server {
 
 namespace {
 
-thread_local std::chrono::steady_clock::time_point requestStart;
-
-// The path as it may go in a log line: printable, and short.
-std::string loggable(const std::string& path) {
+// What a client sent, as it may go in a log line: printable, and short.
+std::string loggable(const std::string& text, size_t most) {
+  if (text.empty()) return "-";
   std::string out;
-  for (char c : path.substr(0, 120)) out += (c >= 0x21 && c <= 0x7E) ? c : '?';
+  for (char c : text.substr(0, most)) out += (c >= 0x21 && c <= 0x7E) ? c : '?';
+  if (text.size() > most) out += "...";
   return out;
 }
 
-// The last address a proxy appended, which is the one that proxy saw.
-std::string forwardedAddress(const httplib::Request& req) {
-  std::string list = req.get_header_value("X-Forwarded-For");
-  std::string last = list.substr(list.rfind(',') == std::string::npos ? 0 : list.rfind(',') + 1);
-  while (!last.empty() && last.front() == ' ') last.erase(0, 1);
-  while (!last.empty() && last.back() == ' ') last.pop_back();
-  return last.empty() ? req.remote_addr : last;
+std::string pathOf(const std::string& target) { return target.substr(0, target.find('?')); }
+
+// The path as a label of the figures: one of a few, whatever a client asks for.
+std::string pathLabel(const std::string& path) {
+  if (path == "/healthz" || path == "/metrics") return path;
+  if (ScoreService::knownPath(path)) return path.front() == '/' ? path : "/" + path;
+  return "other";
 }
 
-// The library deletes the queue it is handed when it stops listening; the pool stays ours, so
-// that a stop() at any moment finds it alive.
-class BorrowedPool : public httplib::TaskQueue {
- public:
-  explicit BorrowedPool(ConnectionPool& pool) : pool_(pool) {}
-  void enqueue(std::function<void()> fn) override { pool_.enqueue(std::move(fn)); }
-  void shutdown() override { pool_.shutdown(); }
-
- private:
-  ConnectionPool& pool_;
-};
+// The last address a proxy appended, which is the one that proxy saw.
+std::string forwardedAddress(const std::string& list, const std::string& peer) {
+  size_t comma = list.rfind(',');
+  std::string last = list.substr(comma == std::string::npos ? 0 : comma + 1);
+  while (!last.empty() && last.front() == ' ') last.erase(0, 1);
+  while (!last.empty() && last.back() == ' ') last.pop_back();
+  return last.empty() ? peer : last;
+}
 
 }  // namespace
 
 HttpServer::HttpServer(ScoreService& service, const ServerSettings& settings, Log log)
-    : service_(service), settings_(settings), log_(std::move(log)) {}
+    : service_(service),
+      settings_(settings),
+      log_(std::move(log)),
+      metrics_(std::make_unique<ServerMetrics>()) {}
 
-HttpServer::~HttpServer() { stop(); }
+HttpServer::~HttpServer() {
+  stop();
+  pool_.reset();
+  engine_.reset();
+}
 
 bool HttpServer::bind(std::string& error) {
-  server_ =
-      std::make_unique<httplib::SSLServer>(settings_.certFile.c_str(), settings_.keyFile.c_str());
-  if (!server_->is_valid()) {
-    error = "cannot use the certificate " + settings_.certFile + " with the key " +
-            settings_.keyFile + " (make a pair with --make-cert DIR)";
-    server_.reset();
-    return false;
-  }
   budget_ = std::make_unique<RequestBudget>(settings_.requestsPerSecond, settings_.requestBurst);
-  const bool perAddress = !settings_.forwardedFor;  // behind a proxy every connection is its own
-  const size_t workers = size_t(settings_.maxConnections);
-  const size_t share = perAddress ? size_t(settings_.maxConnectionsPerAddress) : workers;
-  pool_ = std::make_unique<ConnectionPool>(workers, share);
-  server_->new_task_queue = [this] { return new BorrowedPool(*pool_); };
-  const time_t timeout = settings_.timeoutSeconds;
-  server_->set_read_timeout(timeout);
-  server_->set_write_timeout(timeout);
-  server_->set_keep_alive_timeout(timeout);
-  server_->set_keep_alive_max_count(1000);
-  server_->set_payload_max_length(ScoreService::kMaxBody);
-  server_->set_tcp_nodelay(true);  // a short answer goes out at once, not after the next ACK
+  EngineSettings e;
+  e.host = settings_.listenHost;
+  e.port = settings_.listenPort;
+  e.certFile = settings_.certFile;
+  e.keyFile = settings_.keyFile;
+  e.maxConnections = size_t(settings_.maxConnections);
+  // Behind a proxy every connection comes from the proxy.
+  e.maxConnectionsPerAddress =
+      settings_.forwardedFor ? 0 : size_t(settings_.maxConnectionsPerAddress);
+  e.idle = std::chrono::seconds(settings_.timeoutSeconds);
+  e.write = std::chrono::seconds(settings_.timeoutSeconds);
+  e.header = std::chrono::seconds(settings_.headerTimeoutSeconds);
+  e.body = std::chrono::seconds(settings_.bodyTimeoutSeconds);
+  e.request = std::chrono::seconds(settings_.requestTimeoutSeconds);
+  e.maxBody = ScoreService::kMaxBody;
+  e.readForwardedFor = settings_.forwardedFor;
   if (!settings_.corsOrigin.empty())
-    server_->set_default_headers(
-        {{"Access-Control-Allow-Origin", settings_.corsOrigin}, {"Vary", "Origin"}});
+    e.commonHeaders = {{"Access-Control-Allow-Origin", settings_.corsOrigin}, {"Vary", "Origin"}};
 
-  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    requestStart = std::chrono::steady_clock::now();
-    if (!pool_->admit(req.remote_addr)) {
-      res.status = 503;
-      res.set_header("Connection", "close");
-      res.set_content("0_", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    std::string address = settings_.forwardedFor ? forwardedAddress(req) : req.remote_addr;
-    if (!budget_->take(address)) {
-      res.status = 429;
-      res.set_header("Retry-After", "1");
-      res.set_content("0_", "text/plain");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    Answer a = service_.handle(req.path, req.get_header_value("Content-Type"), req.body);
-    res.status = a.status;
-    res.set_content(a.text, "text/plain; charset=utf-8");
-  });
-  server_->Options(".*", [this](const httplib::Request&, httplib::Response& res) {
-    res.status = settings_.corsOrigin.empty() ? 405 : 204;
-    if (!settings_.corsOrigin.empty()) {
-      res.set_header("Access-Control-Allow-Methods", "POST");
-      res.set_header("Access-Control-Allow-Headers", "Content-Type");
-      res.set_header("Access-Control-Max-Age", "86400");
-    }
-  });
-  auto notAllowed = [](const httplib::Request&, httplib::Response& res) {
-    res.status = 405;
-    res.set_header("Allow", "POST");
-    res.set_content("0_", "text/plain");
+  HttpEngine::Observer observer;
+  observer.exchanged = [this](const HttpExchange& x) {
+    const std::string path = pathOf(x.target);
+    metrics_->answered(x.method.empty() ? "other" : pathLabel(path), x.status, x.milliseconds);
+    char figures[64];
+    std::snprintf(figures, sizeof figures, " %d %.1f ms %zu B", x.status, x.milliseconds,
+                  x.bytesSent);
+    if (log_) log_(loggable(x.method, 16) + " " + loggable(path, 120) + figures);
   };
-  server_->Get(".*", notAllowed);
-  server_->Put(".*", notAllowed);
-  server_->Delete(".*", notAllowed);
-  server_->Patch(".*", notAllowed);
-  // Refusals made by the library itself (a body too long, a request it cannot read) say "0_"
-  // like the service's own.
-  server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) res.set_content("0_", "text/plain");
-  });
-  server_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
-            .count();
-    char duration[32];
-    std::snprintf(duration, sizeof duration, "%.1f ms", ms);
-    log_(loggable(req.method) + " " + loggable(req.path) + " " + std::to_string(res.status) + " " +
-         duration);
-  });
-
-  if (settings_.listenPort == 0) {
-    port_ = server_->bind_to_any_port(settings_.listenHost);
-  } else if (server_->bind_to_port(settings_.listenHost, settings_.listenPort)) {
-    port_ = settings_.listenPort;
-  }
-  if (port_ <= 0) {
-    error = "cannot listen on " + settings_.listenHost + ":" +
-            std::to_string(settings_.listenPort) + " (in use, or not an address of this machine)";
-    server_.reset();
+  observer.refused = [this](Refusal r) { metrics_->refused(refusalName(r)); };
+  engine_ = std::make_unique<HttpEngine>(
+      e, [this](HttpRequest&& r, HttpEngine::Reply reply) { handle(std::move(r), reply); },
+      observer);
+  bool certificate = false;
+  if (!engine_->bind(error, certificate)) {
+    if (certificate) error += " (make a pair with --make-cert DIR)";
+    engine_.reset();
     return false;
   }
+  if (engine_->connectionLimit() < e.maxConnections && log_)
+    log_("max_connections is " + std::to_string(e.maxConnections) + " but this process may open " +
+         "only enough files for " + std::to_string(engine_->connectionLimit()) +
+         " (raise its limit of open files)");
+  pool_ = std::make_unique<WorkerPool>(kStoreWorkers);
+  port_ = engine_->port();
   return true;
 }
 
-void HttpServer::run() {
-  if (server_) server_->listen_after_bind();
+void HttpServer::handle(HttpRequest&& r, std::function<void(HttpReply)> reply) {
+  auto answer = [this](int status, std::string body, std::string type = "text/plain") {
+    HttpReply a{status, std::move(type), std::move(body), {}, false};
+    if (!settings_.corsOrigin.empty())
+      a.headers = {{"Access-Control-Allow-Origin", settings_.corsOrigin}, {"Vary", "Origin"}};
+    return a;
+  };
+  const std::string address =
+      settings_.forwardedFor ? forwardedAddress(r.forwardedFor, r.peer) : r.peer;
+  // The engine has read the whole request, body and all, so the connection may go on.
+  if (!budget_->take(address)) {
+    metrics_->refused("rate_limit");
+    HttpReply a = answer(429, "0_");
+    a.headers.emplace_back("Retry-After", "1");
+    return reply(std::move(a));
+  }
+  std::string path = pathOf(r.target);
+  if (r.method == "POST") {
+    pool_->enqueue([this, answer, reply, path = std::move(path), type = std::move(r.contentType),
+                    body = std::move(r.body)] {
+      Answer a = service_.handle(path, type, body);
+      reply(answer(a.status, std::move(a.text), "text/plain; charset=utf-8"));
+    });
+    return;
+  }
+  if (r.method == "OPTIONS") {
+    if (settings_.corsOrigin.empty()) {
+      HttpReply a = answer(405, "0_");
+      a.headers.emplace_back("Allow", "POST");
+      return reply(std::move(a));
+    }
+    HttpReply a = answer(204, "");
+    a.headers.emplace_back("Access-Control-Allow-Methods", "POST");
+    a.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type");
+    a.headers.emplace_back("Access-Control-Max-Age", "86400");
+    return reply(std::move(a));
+  }
+  if (r.method == "GET" && path == "/healthz") {
+    pool_->enqueue([this, answer, reply] {
+      reply(service_.healthy() ? answer(200, "ok\n")
+                               : answer(503, "the database does not answer\n"));
+    });
+    return;
+  }
+  if (r.method == "GET" && path == "/metrics") {
+    pool_->enqueue([this, answer, reply] {
+      reply(answer(200, metrics_->text(engine_->openConnections()) + service_.metricsText(),
+                   "text/plain; version=0.0.4; charset=utf-8"));
+    });
+    return;
+  }
+  HttpReply a = answer(405, "0_");
+  a.headers.emplace_back("Allow", "POST");
+  reply(std::move(a));
 }
 
-bool HttpServer::running() const { return server_ && server_->is_running(); }
+void HttpServer::run() {
+  if (engine_) engine_->run();
+}
+
+bool HttpServer::running() const { return engine_ && engine_->running(); }
 
 void HttpServer::stop() {
-  if (!server_) return;
-  if (pool_) pool_->stopping();
-  server_->stop();
+  if (engine_) engine_->stop();
 }
 
 }  // namespace tronkel::server

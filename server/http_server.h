@@ -1,6 +1,6 @@
 #pragma once
-// The score service over HTTPS: the certificate and key of the settings, the limits, and one
-// log line a request.
+// The score service over HTTPS: the certificate and key of the settings, the limits, the
+// operator's /healthz and /metrics, and one log line a request.
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,14 +8,14 @@
 #include "server/service.h"
 #include "server/settings.h"
 
-namespace httplib {
-class SSLServer;
-}
-
 namespace tronkel::server {
 
-class ConnectionPool;
+class HttpEngine;
+struct HttpRequest;
+struct HttpReply;
 class RequestBudget;
+class ServerMetrics;
+class WorkerPool;
 
 class HttpServer {
  public:
@@ -35,13 +35,19 @@ class HttpServer {
   // Takes hold only while the server runs.
   void stop();
 
+  // The calls that wait on the store run on this many threads, never on the network's.
+  static constexpr size_t kStoreWorkers = 24;
+
  private:
+  void handle(HttpRequest&& request, std::function<void(HttpReply)> reply);
+
   ScoreService& service_;
   ServerSettings settings_;
   Log log_;
-  std::unique_ptr<httplib::SSLServer> server_;
+  std::unique_ptr<ServerMetrics> metrics_;
   std::unique_ptr<RequestBudget> budget_;
-  std::unique_ptr<ConnectionPool> pool_;
+  std::unique_ptr<HttpEngine> engine_;
+  std::unique_ptr<WorkerPool> pool_;  // goes before the engine, whose connections it answers
   int port_ = 0;
 };
 

@@ -6,13 +6,6 @@ namespace tronkel::server {
 
 namespace {
 
-// What the worker knows of the connection it is serving.
-struct Served {
-  std::string address;
-  bool counted = false;
-};
-thread_local Served served;
-
 constexpr size_t kPruneAt = 10000;  // addresses remembered before the full buckets are let go
 
 }  // namespace
@@ -39,61 +32,68 @@ bool RequestBudget::take(const std::string& address, std::chrono::steady_clock::
   return true;
 }
 
-ConnectionPool::ConnectionPool(size_t workers, size_t perAddress)
-    : workers_(std::max<size_t>(1, workers)), perAddress_(perAddress) {
-  threads_.reserve(workers_);
-  for (size_t i = 0; i < workers_; ++i) threads_.emplace_back([this] { work(); });
+bool AddressCounter::open(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  size_t& n = count_[address];
+  if (n >= perAddress_) {
+    if (n == 0) count_.erase(address);
+    return false;
+  }
+  ++n;
+  return true;
 }
 
-ConnectionPool::~ConnectionPool() { shutdown(); }
+void AddressCounter::close(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  auto it = count_.find(address);
+  if (it != count_.end() && --it->second == 0) count_.erase(it);
+}
 
-void ConnectionPool::enqueue(std::function<void()> fn) {
-  std::unique_lock lock(mutex_);
-  room_.wait(lock, [&] { return stop_ || queue_.size() < workers_; });
-  queue_.push_back(std::move(fn));
+size_t AddressCounter::held(const std::string& address) const {
+  std::lock_guard lock(mutex_);
+  auto it = count_.find(address);
+  return it == count_.end() ? 0 : it->second;
+}
+
+WorkerPool::WorkerPool(size_t workers) {
+  workers = std::max<size_t>(1, workers);
+  threads_.reserve(workers);
+  for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool() { shutdown(); }
+
+void WorkerPool::enqueue(std::function<void()> task) {
+  std::lock_guard lock(mutex_);
+  if (stop_) return;
+  queue_.push_back(std::move(task));
   ready_.notify_one();
 }
 
-void ConnectionPool::stopping() {
-  std::lock_guard lock(mutex_);
-  stop_ = true;
-  room_.notify_all();
-  ready_.notify_all();
-}
-
-void ConnectionPool::shutdown() {
-  stopping();
+void WorkerPool::shutdown() {
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    dropped.swap(queue_);
+    ready_.notify_all();
+  }
   for (std::thread& t : threads_)
     if (t.joinable()) t.join();
   threads_.clear();
 }
 
-bool ConnectionPool::admit(const std::string& address) {
-  if (served.counted) return true;  // judged with its first request
-  std::lock_guard lock(mutex_);
-  served = {address, true};
-  return ++perAddressCount_[address] <= perAddress_;
-}
-
-void ConnectionPool::work() {
+void WorkerPool::work() {
   for (;;) {
-    std::function<void()> fn;
+    std::function<void()> task;
     {
       std::unique_lock lock(mutex_);
       ready_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-      // Connections already accepted are still served (briefly: the server is closing them).
-      if (queue_.empty()) return;
-      fn = std::move(queue_.front());
+      if (stop_) return;
+      task = std::move(queue_.front());
       queue_.pop_front();
-      room_.notify_one();
     }
-    served = {};
-    fn();
-    if (served.counted) {
-      std::lock_guard lock(mutex_);
-      auto it = perAddressCount_.find(served.address);
-      if (it != perAddressCount_.end() && --it->second == 0) perAddressCount_.erase(it);
-    }
+    task();
   }
 }
 

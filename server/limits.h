@@ -1,8 +1,7 @@
 #pragma once
-// What keeps one client from starving the rest: a request budget per address, a cap on the
-// connections served at once (and on those of one address), and the workers that serve them.
-#include <httplib.h>
-
+// What keeps one client from starving the rest: a request budget per address, a count of the
+// connections each address holds, and the workers that wait on the store so that the network
+// threads never do.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace tronkel::server {
@@ -35,31 +35,40 @@ class RequestBudget {
   std::map<std::string, Bucket> buckets_;
 };
 
-// The workers of the server: one connection each at a time. While every worker is busy and as
-// many connections wait, no more are accepted, so the newest wait in the system's queue instead
-// of holding memory here. Counts the connections of each address on the way.
-class ConnectionPool : public httplib::TaskQueue {
+// The open connections of each address, counted from their accept.
+class AddressCounter {
  public:
-  ConnectionPool(size_t workers, size_t perAddress);
-  ~ConnectionPool() override;
+  explicit AddressCounter(size_t perAddress) : perAddress_(perAddress) {}
+  // Counts one more connection of the address; false (and nothing counted) when it holds its
+  // share already.
+  bool open(const std::string& address);
+  void close(const std::string& address);
+  size_t held(const std::string& address) const;
 
-  void enqueue(std::function<void()> fn) override;
-  void shutdown() override;
-  // Wakes an accept waiting for room, before the server stops.
-  void stopping();
+ private:
+  size_t perAddress_;
+  mutable std::mutex mutex_;
+  std::unordered_map<std::string, size_t> count_;
+};
 
-  // Called with the first request of a connection, on its worker: false when the address
-  // already holds its share of the connections (the connection then ends after its answer).
-  bool admit(const std::string& address);
+// A few threads for the calls that block (the store's), fed in order.
+class WorkerPool {
+ public:
+  explicit WorkerPool(size_t workers);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  void enqueue(std::function<void()> task);
+  // Lets the tasks already running finish and drops those that have not started.
+  void shutdown();
 
  private:
   void work();
 
-  size_t workers_, perAddress_;
   std::mutex mutex_;
-  std::condition_variable ready_, room_;
+  std::condition_variable ready_;
   std::deque<std::function<void()>> queue_;
-  std::map<std::string, size_t> perAddressCount_;
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };

@@ -128,9 +128,9 @@ bool ServerSettings::loadJson(const std::string& text, std::string& error) {
     } else if (key == "request_burst") {
       ok = number(key, v, requestBurst);
     } else if (key == "max_connections") {
-      ok = whole(key, v, 1, 10000, maxConnections);
+      ok = whole(key, v, 1, 1000000, maxConnections);
     } else if (key == "max_connections_per_address") {
-      ok = whole(key, v, 1, 10000, maxConnectionsPerAddress);
+      ok = whole(key, v, 1, 1000000, maxConnectionsPerAddress);
     } else if (key == "timeout_seconds") {
       ok = whole(key, v, 1, 600, timeoutSeconds);
     } else if (key == "db_pool") {
@@ -143,6 +143,12 @@ bool ServerSettings::loadJson(const std::string& text, std::string& error) {
       ok = text_(key, v, markFile);
     } else if (key == "prune_after_days") {
       ok = whole(key, v, 1, 36500, pruneAfterDays);
+    } else if (key == "header_timeout_seconds") {
+      ok = whole(key, v, 1, 600, headerTimeoutSeconds);
+    } else if (key == "body_timeout_seconds") {
+      ok = whole(key, v, 1, 600, bodyTimeoutSeconds);
+    } else if (key == "request_timeout_seconds") {
+      ok = whole(key, v, 1, 600, requestTimeoutSeconds);
     } else if (key == "forwarded_for") {
       if (!v.is_boolean()) {
         error = "forwarded_for must be true or false";

@@ -16,11 +16,17 @@ struct ServerSettings {
   std::string corsOrigin;  // empty: no cross-origin answers
 
   // Limits, so that one client cannot starve the rest.
-  double requestsPerSecond = 20;  // per address, refilled continuously; 0 turns the budget off
-  double requestBurst = 60;       // the most a quiet address may spend at once
-  int maxConnections = 256;       // served at once; the rest wait to be accepted
-  int maxConnectionsPerAddress = 32;
-  int timeoutSeconds = 5;  // a client silent this long while sending or reading is dropped
+  double requestsPerSecond = 20;      // per address, refilled continuously; 0 turns the budget off
+  double requestBurst = 60;           // the most a quiet address may spend at once
+  int maxConnections = 16384;         // open at once; one more is closed as soon as it is accepted
+  int maxConnectionsPerAddress = 32;  // counted from the accept, before any request
+  int timeoutSeconds = 5;  // a kept-alive connection idle this long, or an answer not taken, ends
+  // Deadlines of a request: its head, from the connection's accept (or, on a kept-alive one,
+  // from the request's first byte); its body, from the end of the head; the whole of it, from
+  // its first byte.
+  int headerTimeoutSeconds = 10;
+  int bodyTimeoutSeconds = 10;
+  int requestTimeoutSeconds = 20;
   // Take the client's address from the last X-Forwarded-For entry (only behind a proxy that sets
   // it, or every client could pick its own budget).
   bool forwardedFor = false;
@@ -28,7 +34,7 @@ struct ServerSettings {
   // The store.
   int dbPool = 16;                  // PostgreSQL: connections at most, per server process
   int dbConnectTimeoutSeconds = 5;  // PostgreSQL: time to wait for a new connection
-  int sqliteReaders = 16;           // SQLite: reading connections, 4 MiB of cache each
+  int sqliteReaders = 24;           // SQLite: reading connections, 4 MiB of cache each
   std::string markFile;             // default: beside an SQLite file, or in the data folder
   int pruneAfterDays = 365;         // `prune` removes the rows of seasons older than this
 

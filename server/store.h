@@ -53,7 +53,7 @@ struct StoreOptions {
   std::string markFile;
   int pool = 16;           // PostgreSQL: connections at most
   int connectTimeout = 5;  // PostgreSQL: seconds to wait for a connection
-  int readers = 16;        // SQLite: reading connections, each with a bounded cache
+  int readers = 24;        // SQLite: reading connections, each with a bounded cache
 };
 
 class Store {

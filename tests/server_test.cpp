@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -297,6 +298,15 @@ TEST(ServerSettings, BadSettingsNameTheKey) {
       {R"({"season_days": 0})", "season_days must be a whole number from 1 to 3650"},
       {R"({"season_days": "7"})", "season_days must be a whole number from 1 to 3650"},
       {R"({"db": 5})", "db must be a text"},
+      {R"({"header_timeout_seconds": 3, "body_timeout_seconds": 4, "request_timeout_seconds": 9,
+          "max_connections": 100000, "max_connections_per_address": 5})",
+       ""},
+      {R"({"header_timeout_seconds": 0})",
+       "header_timeout_seconds must be a whole number from 1 to 600"},
+      {R"({"request_timeout_seconds": 2.5})",
+       "request_timeout_seconds must be a whole number from 1 to 600"},
+      {R"({"max_connections": 1000001})",
+       "max_connections must be a whole number from 1 to 1000000"},
       {R"({"colour": "red"})", "unknown key colour"},
       {R"([1])", "not a JSON object"},
   };
@@ -333,11 +343,13 @@ TEST(RequestBudget, EachAddressSpendsItsBurstThenItsRate) {
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(none.take("10.0.0.1", t));
 }
 
-// The limits over the network: the budget answers 429, a greedy address gets 503 for a
-// connection beyond its share, and silent connections are dropped after the time-out while the
-// others are served.
+// The limits over the network: the budget answers 429, a greedy address has a connection beyond
+// its share closed unanswered, and when every connection is held, silent ones are dropped at the
+// header deadline and make room for the rest.
 class ServerLimits : public ::testing::Test {
  protected:
+  // A client whose connection is closed unanswered writes into a closed socket.
+  ServerLimits() { std::signal(SIGPIPE, SIG_IGN); }
   std::unique_ptr<httplib::SSLClient> client(RealScoreServer& server) {
     auto c = std::make_unique<httplib::SSLClient>("localhost", server.port());
     c->set_ca_cert_path(server.caFile().c_str());
@@ -370,7 +382,7 @@ TEST_F(ServerLimits, OneAddressHoldsOnlyItsShareOfTheConnections) {
   auto a = client(server), b = client(server), c = client(server);
   EXPECT_EQ(fetch(server, *a), 200);
   EXPECT_EQ(fetch(server, *b), 200);
-  EXPECT_EQ(fetch(server, *c), 503);
+  EXPECT_EQ(fetch(server, *c), -1);   // closed as soon as it was accepted
   EXPECT_EQ(fetch(server, *a), 200);  // the first two are still served
   a.reset();                          // one closes: room for another
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -378,12 +390,12 @@ TEST_F(ServerLimits, OneAddressHoldsOnlyItsShareOfTheConnections) {
   EXPECT_EQ(fetch(server, *d), 200);
 }
 
-TEST_F(ServerLimits, SilentConnectionsAreDroppedAndTheRestServed) {
+TEST_F(ServerLimits, SilentConnectionsAreDroppedAtTheHeaderDeadlineAndMakeRoom) {
   ServerSettings s = RealScoreServer::testSettings();
   s.maxConnections = 2;
-  s.timeoutSeconds = 1;
+  s.headerTimeoutSeconds = 1;
   RealScoreServer server("sqlite:", s);
-  // Two connections that never say a word hold both workers, for a second.
+  // Two connections that never say a word hold all the room there is.
   std::vector<int> silent;
   for (int i = 0; i < 2; ++i) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -396,18 +408,18 @@ TEST_F(ServerLimits, SilentConnectionsAreDroppedAndTheRestServed) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   auto start = std::chrono::steady_clock::now();
-  auto c = client(server);
-  EXPECT_EQ(fetch(server, *c), 200);
-  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GT(waited, 0.5);  // both workers were held: the cap
-  EXPECT_LT(waited, 4.0);  // until the time-out let them go
+  EXPECT_EQ(fetch(server, *client(server)), -1);  // one more is closed at once, not queued
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.9);
   for (int fd : silent) {
     char byte;
     pollfd p{fd, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 3000), 1);
-    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0);  // closed by the server
+    EXPECT_EQ(::recv(fd, &byte, 1, 0), 0);  // closed by the server at the header deadline
     ::close(fd);
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  auto c = client(server);
+  EXPECT_EQ(fetch(server, *c), 200);
 }
 
 CommandRun serverCommand(const std::string& args, const TempDir& dir) {
