@@ -180,25 +180,20 @@ class PostgresStore : public Store {
 
   std::vector<TableRow> table(Board board, int64_t season, int limit, int64_t askingId) override {
     return with(true, [&](Connection& c) {
-      // One snapshot for both queries, so the appended row's rank fits the top rows.
-      c.exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+      // One statement, so one snapshot and one round trip: the top rows, then the asker's own.
+      Result r =
+          c.run(sql::topAndOwnRow(), {num(int64_t(board)), num(season), num(limit), num(askingId)});
       std::vector<TableRow> rows;
       bool asked = false;
-      Result top = c.run(sql::kTop, {num(int64_t(board)), num(season), num(limit)});
-      for (int i = 0; i < top.rows(); ++i) {
-        rows.push_back({i + 1, top.integer(i, 0), top.text(i, 1), top.integer(i, 2)});
-        asked = asked || rows.back().id == askingId;
-      }
-      if (!asked && askingId > 0 && int(rows.size()) == limit) {
-        Result own = c.run(sql::kOwnRow, {num(int64_t(board)), num(season), num(askingId)});
-        if (own.rows() == 1) {
-          TableRow r{0, own.integer(0, 0), own.text(0, 1), own.integer(0, 2)};
-          Result ahead = c.run(sql::rowsAhead(board, season, r.score, own.integer(0, 3), r.id));
-          r.rank = ahead.integer(0, 0) + 1;
-          rows.push_back(r);
+      for (int i = 0; i < r.rows(); ++i) {
+        if (r.integer(i, 0) == 0) {
+          rows.push_back(
+              {int64_t(rows.size()) + 1, r.integer(i, 1), r.text(i, 2), r.integer(i, 3)});
+          asked = asked || rows.back().id == askingId;
+        } else if (!asked && askingId > 0 && int(rows.size()) == limit) {
+          rows.push_back({r.integer(i, 4) + 1, r.integer(i, 1), r.text(i, 2), r.integer(i, 3)});
         }
       }
-      c.exec("COMMIT");
       return rows;
     });
   }

@@ -97,6 +97,31 @@ std::optional<Statement> countChange(Board board, int64_t season, std::optional<
   return st;
 }
 
+const char* topAndOwnRow() {
+  static const std::string text = [] {
+    std::string ahead;
+    for (int level = 0; level < kLevels; ++level) {
+      std::string bucket = "(s.score >> " + std::to_string(level * kShift) + ")";
+      ahead +=
+          "(SELECT COALESCE(SUM(r.n), 0) FROM rank_counts r WHERE r.board = $1 AND "
+          "r.season = $2 AND r.level = " +
+          std::to_string(level) + " AND r.bucket BETWEEN " + bucket + " + 1 AND (" + bucket +
+          " | " + std::to_string((1 << kShift) - 1) + ")) + ";
+    }
+    ahead +=
+        "(SELECT COUNT(*) FROM scores o WHERE o.board = $1 AND o.season = $2 AND o.score = "
+        "s.score AND (o.submitted < s.submitted OR (o.submitted = s.submitted AND o.player < "
+        "s.player)) AND o.hidden = 0)";
+    return "(SELECT 0, s.player, p.name, s.score, 0 FROM scores s JOIN players p ON p.id = "
+           "s.player WHERE s.board = $1 AND s.season = $2 AND s.hidden = 0 ORDER BY s.score DESC, "
+           "s.submitted, s.player LIMIT $3) UNION ALL (SELECT 1, s.player, p.name, s.score, " +
+           ahead +
+           " FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.season = $2 "
+           "AND s.player = $4 AND s.hidden = 0)";
+  }();
+  return text.c_str();
+}
+
 Statement rowsAhead(Board board, int64_t season, int64_t score, int64_t submitted, int64_t player) {
   static const std::string text = [] {
     std::string s = "SELECT ";

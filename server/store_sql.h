@@ -108,6 +108,10 @@ struct Statement {
 // be absent (a new row, a removed one). Nothing when the counts stay as they are.
 std::optional<Statement> countChange(Board board, int64_t season, std::optional<int64_t> from,
                                      std::optional<int64_t> to);
+// The top rows of a season ($3 of them) and, after them, the asking player's ($4) own row with
+// the number of rows ahead of it, in one statement and so one snapshot. Columns: own (0 or 1),
+// player, name, score, rows ahead.
+const char* topAndOwnRow();
 // The number of rows ahead of a row of the season: its score, its moment and its player.
 Statement rowsAhead(Board board, int64_t season, int64_t score, int64_t submitted, int64_t player);
 
