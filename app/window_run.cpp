@@ -76,11 +76,9 @@ int runWindow(const Options& o) {
   so.realHttp = true;
   so.seed = o.seed ? *o.seed : std::random_device{}();
   std::string error;
-  for (const std::string& f : o.settingsFiles) {
-    if (!so.settings.loadFile(f, error)) {
-      std::fprintf(stderr, "tronkel: %s\n", error.c_str());
-      return 2;
-    }
+  if (!so.settings.loadLayers(o.settingsFiles, error)) {
+    std::fprintf(stderr, "tronkel: %s\n", error.c_str());
+    return 2;
   }
   so.dataDir = o.dataDir.empty() ? tk::FileStorage::defaultDir() : o.dataDir;
   tk::FolderLock lock;
