@@ -20,10 +20,12 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so
   w->window_ = tk::sdl::Window::open(wo, error);
   if (!w->window_) {
     // Without a display the game can still run headless; other reasons stand on their own.
-    bool noDisplay = error.rfind("no display", 0) == 0;
-    std::fprintf(stderr, "tronkel: cannot open a window: %s%s\n", error.c_str(),
-                 noDisplay ? "; try --headless" : "");
-    exitCode = 1;
+    bool noDisplay = error.rfind("No hay pantalla", 0) == 0;
+    if (noDisplay)
+      std::fprintf(stderr, "tronkel: %s; --headless runs without one\n", error.c_str());
+    else
+      std::fprintf(stderr, "tronkel: cannot open a window: %s\n", error.c_str());
+    exitCode = noDisplay ? 2 : 1;
     return nullptr;
   }
 

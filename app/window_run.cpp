@@ -80,6 +80,11 @@ int runWindow(const Options& o) {
     std::fprintf(stderr, "tronkel: %s\n", error.c_str());
     return 2;
   }
+  // No display, no game: a window nobody sees must not hold the data folder.
+  if (!tk::sdl::displayAnswers(error)) {
+    std::fprintf(stderr, "tronkel: %s; --headless runs without one\n", error.c_str());
+    return 2;
+  }
   so.dataDir = o.dataDir.empty() ? tk::FileStorage::defaultDir() : o.dataDir;
   tk::FolderLock lock;
   switch (claimDataFolder(so.dataDir, lock, error)) {

@@ -46,6 +46,49 @@ struct Window::Impl {
   }
 };
 
+namespace {
+#ifndef __EMSCRIPTEN__
+// Starts SDL's video on a real display driver, or says why there is none. A window on the
+// offscreen or dummy driver would run unseen, holding the data folder, so it does not count.
+bool startRealVideo(std::string& error) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if (!(x && *x) && !(wl && *wl)) {
+    error = "No hay pantalla: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  // Without a Wayland display named, only X11 is worth trying (the Wayland library would complain
+  // on stderr first).
+  if (!std::getenv("SDL_VIDEODRIVER") && !(wl && *wl)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  std::string asked;
+  if (x && *x) asked += std::string("DISPLAY=") + x;
+  if (wl && *wl) asked += std::string(asked.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wl;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = "No hay pantalla: " + asked + " does not answer (" + SDL_GetError() + ")";
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if (name == "x11" || name == "wayland") return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  error =
+      "No hay pantalla: " + asked + " does not answer (only SDL's \"" + name + "\" driver started)";
+  return false;
+}
+#endif
+}  // namespace
+
+bool displayAnswers(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)error;
+  return true;
+#else
+  if (!startRealVideo(error)) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return true;
+#endif
+}
+
 Window::Window() : impl_(new Impl) {}
 Window::~Window() = default;
 
@@ -55,20 +98,17 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     return nullptr;
   }
   const tk::Assets& assets = *o.assets;
-#ifndef __EMSCRIPTEN__  // a page always has its canvas
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
-      !std::getenv("WAYLAND_DISPLAY")) {
-    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return nullptr;
-  }
-#endif
   std::unique_ptr<Window> w(new Window);
   Impl& m = *w->impl_;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifdef __EMSCRIPTEN__  // a page always has its canvas
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+    error = std::string("No hay pantalla: ") + SDL_GetError();
     return nullptr;
   }
+#else
+  if (!startRealVideo(error)) return nullptr;
+#endif
   m.videoStarted = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 #ifdef __EMSCRIPTEN__

@@ -20,6 +20,11 @@ struct WindowOptions {
   const tk::Assets* assets = nullptr;  // the art tables to draw from; required
 };
 
+// Whether a real display answers: SDL's X11 or Wayland driver starts. Without one (no display
+// named, a display that does not answer, only the offscreen or dummy drivers left) false, with
+// the one line "No hay pantalla: …" to print. A page always has its canvas.
+bool displayAnswers(std::string& error);
+
 // A message box of its own, for a game that stops before its window opens; false without a
 // display.
 bool showErrorBox(const std::string& title, const std::string& text);
