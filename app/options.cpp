@@ -24,7 +24,8 @@ std::string usage() {
          "character fires, collect power-ups, beat the boss and spend the coins in the shop.\n"
          "\n"
          "Options:\n"
-         "  --fullscreen            start in full screen\n"
+         "  --fullscreen            start in full screen (F11 or Alt+Enter switches)\n"
+         "  --window                start in a window (without either, as last left)\n"
          "  --data-dir DIR          keep the save file in DIR\n"
          "  --settings FILE         JSON file of settings, read after the desktop's own\n"
          "                          (repeatable: a later file's keys win)\n"
@@ -51,7 +52,8 @@ std::string usage() {
          "  The mouse (left button) or a touch screen is the finger: press, hold, drag and\n"
          "  lift; your character walks toward it while it fires. Escape or Backspace is the\n"
          "  phone's Back key: it pauses and resumes a run and closes panels. In the name box,\n"
-         "  Enter confirms and Escape cancels.\n"
+         "  Enter confirms and Escape cancels. F11 or Alt+Enter switches between a window and\n"
+         "  full screen at any moment; the choice is kept for the next start.\n"
          "\n"
          "Exit status:\n"
          "  0  a normal end (the window closed, or the headless frames ran)\n"
@@ -63,7 +65,8 @@ std::string usage() {
          "\n"
          "Files:\n"
          "  Save: control.ini in $XDG_DATA_HOME/tronkel (else ~/.local/share/tronkel), or in\n"
-         "  the folder given with --data-dir; control.ini.lock there keeps it to one game.\n"
+         "  the folder given with --data-dir; control.ini.lock there keeps it to one game,\n"
+         "  window.json there remembers full screen or window.\n"
          "  Log: only with --log FILE.\n"
          "  Cache: $XDG_CACHE_HOME/tronkel (else ~/.cache/tronkel) keeps painted pictures\n"
          "  and songs so that the next start is quick; it may be deleted at any time.\n"
@@ -94,6 +97,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--window") {
+      o.fullscreen = false;
     } else if (a == "--realtime") {
       o.realtime = true;
     } else if (a == "--frames") {

@@ -102,9 +102,10 @@ int runWindow(const Options& o) {
   // Made while the window opens, at the scale a window of the size asked for is drawn at.
   prepareStartPictures();
   const tk::sdl::WindowOptions asked;
-  const float scale = o.fullscreen ? 0.f
-                                   : std::min(float(asked.width) / tk::kDisplayWidth,
-                                              float(asked.height) / tk::kDisplayHeight);
+  const float scale = WindowGame::startsFullscreen(o, so.dataDir)
+                          ? 0.f
+                          : std::min(float(asked.width) / tk::kDisplayWidth,
+                                     float(asked.height) / tk::kDisplayHeight);
   auto ahead = std::async(std::launch::async, startPicturesAhead, scale);
   int code = 0;
   auto w = WindowGame::open(o, std::move(so), code);

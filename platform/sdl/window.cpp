@@ -30,6 +30,11 @@ struct Window::Impl {
   // Keys pressed while an overlay had them: their release belongs to the overlay too, so that
   // closing an advert or a dialog with Escape is not also the game's Back.
   std::set<SDL_Keycode> overlayKeys;
+  // The keys that switched full screen: their release is nobody else's.
+  std::set<SDL_Keycode> switchKeys;
+  bool fullscreen = false;
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+  std::function<void(bool)> fullscreenSwitched;
 
   tk::Overlay* top() const {
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
@@ -110,7 +115,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   if (!startRealVideo(error)) return nullptr;
 #endif
   m.videoStarted = true;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Full screen is entered once the window is there, the same way as F11 does it.
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
 #ifdef __EMSCRIPTEN__
   // The page sizes the canvas; its pixels follow the device's pixel ratio, so text stays sharp
   // on a phone.
@@ -121,6 +127,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   if (!m.window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
+  }
+  if (!o.icon.rgba.empty()) {
+    // SDL copies the pixels into the window's icon property.
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(o.icon.rgba.data()), o.icon.w, o.icon.h, 32, o.icon.w * 4,
+            SDL_PIXELFORMAT_RGBA32)) {
+      SDL_SetWindowIcon(m.window, icon);
+      SDL_FreeSurface(icon);
+    }
   }
   m.renderer =
       SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -139,6 +154,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     softTarget = [w = m.window] { return SDL_GetWindowSurface(w); };
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, assets, *m.fonts, softTarget);
   SDL_StopTextInput();  // only while a dialog asks for text
+  m.windowed.w = o.width;
+  m.windowed.h = o.height;
+  m.fullscreenSwitched = o.fullscreenSwitched;
+  if (o.fullscreen) w->setFullscreen(true);
   return w;
 }
 
@@ -258,6 +277,19 @@ bool Window::pump(tk::Input& input) {
   followTextInput();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // F11 and Alt+Enter switch full screen whatever is shown, a dialog too.
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F11 ||
+         ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+          (e.key.keysym.mod & KMOD_ALT)))) {
+      m.switchKeys.insert(e.key.keysym.sym);
+      setFullscreen(!m.fullscreen);
+      if (m.fullscreenSwitched) m.fullscreenSwitched(m.fullscreen);
+      continue;
+    }
+    if ((e.type == SDL_KEYDOWN && m.switchKeys.count(e.key.keysym.sym)) ||
+        (e.type == SDL_KEYUP && m.switchKeys.erase(e.key.keysym.sym) > 0))
+      continue;
     followTextInput();
     tk::Overlay* over = m.top();
     if (e.type == SDL_KEYDOWN && over) m.overlayKeys.insert(e.key.keysym.sym);
@@ -317,6 +349,39 @@ bool Window::pump(tk::Input& input) {
   }
   return !m.closed;
 }
+
+void Window::setFullscreen(bool on) {
+  Impl& m = *impl_;
+  if (on == m.fullscreen) return;
+#ifdef __EMSCRIPTEN__
+  SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#else
+  if (on) {
+    SDL_GetWindowPosition(m.window, &m.windowed.x, &m.windowed.y);
+    SDL_GetWindowSize(m.window, &m.windowed.w, &m.windowed.h);
+    // The window covers the display itself first: without a window manager nobody else would
+    // make it bigger, and a picture the size of the display would show only in part.
+    int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowBordered(m.window, SDL_FALSE);
+      SDL_SetWindowPosition(m.window, bounds.x, bounds.y);
+      SDL_SetWindowSize(m.window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(m.window, 0);
+    SDL_SetWindowBordered(m.window, SDL_TRUE);
+    SDL_SetWindowSize(m.window, m.windowed.w, m.windowed.h);
+    SDL_SetWindowPosition(m.window, m.windowed.x, m.windowed.y);
+  }
+#endif
+  m.fullscreen = on;
+}
+
+bool Window::fullscreen() const { return impl_->fullscreen; }
+
+void Window::size(int& w, int& h) const { SDL_GetWindowSize(impl_->window, &w, &h); }
 
 int Window::displayWidth() const {
   SDL_DisplayMode mode;
