@@ -280,7 +280,8 @@ TEST_F(WindowUnderXvfb, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept) {
   key("F11");
   EXPECT_TRUE(becomes("1280x1024")) << size();
   expectWholePictureFullScreen();
-  EXPECT_EQ(kept(), "{\"fullscreen\":true}\n");
+  // Written just after the switch, synced to the disk.
+  EXPECT_TRUE(waitFor([&] { return kept() == "{\"fullscreen\":true}\n"; }, 10)) << kept();
   EXPECT_EQ(game->stop(), 0);
 
   // The next start without --window or --fullscreen opens as it was left.
@@ -290,7 +291,8 @@ TEST_F(WindowUnderXvfb, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept) {
   expectWholePictureFullScreen();
   key("alt+Return");
   EXPECT_TRUE(becomes("1280x720")) << size();
-  EXPECT_EQ(kept(), "{\"fullscreen\":false}\n");
+  // Written just after the switch, synced to the disk.
+  EXPECT_TRUE(waitFor([&] { return kept() == "{\"fullscreen\":false}\n"; }, 10)) << kept();
   EXPECT_EQ(game->stop(), 0);
 
   // --fullscreen wins over what was kept, and a damaged file is only a lost preference.
