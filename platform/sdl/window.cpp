@@ -381,8 +381,6 @@ void Window::setFullscreen(bool on) {
 
 bool Window::fullscreen() const { return impl_->fullscreen; }
 
-void Window::size(int& w, int& h) const { SDL_GetWindowSize(impl_->window, &w, &h); }
-
 int Window::displayWidth() const {
   SDL_DisplayMode mode;
   int index = SDL_GetWindowDisplayIndex(impl_->window);

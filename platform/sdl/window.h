@@ -55,8 +55,6 @@ class Window {
   // Desktop full screen, the layout letterboxed as in a window, or back to the window it was.
   void setFullscreen(bool on);
   bool fullscreen() const;
-  // The window's size in pixels, as the system has it.
-  void size(int& w, int& h) const;
   // A message box over the window that waits for the player to close it.
   void showError(const std::string& text);
 
