@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless command: the same game without a window or sound, driven by an input script.
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game in a window with its real backends: the window's canvas, the mixer, the simulated
 // adverts, the in-game dialogs and a phone. The desktop loop and the browser's main loop both

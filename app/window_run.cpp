@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a window: the mouse or a touch screen is the finger, Backspace and Escape the
 // phone's Back key. The logic runs at a fixed 60 frames a second whatever the display's rate.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Painted pictures kept on disk between runs of one build, so that a start does not paint again
 // what the last start painted. Each build has a folder of its own (the folders of other builds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Build settings: compiled-in defaults that a JSON settings file may override. None of them is
 // ever shown, printed or logged.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by scripts/run and scripts/test: installs what a fresh Debian 12 machine lacks.
 # As root it installs with apt-get; as anyone else it prints the exact command and stops.
 TRONKEL_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \

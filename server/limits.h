@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What keeps one client from starving the rest: a request budget per address, a cap on the
 // connections served at once (and on those of one address), and the workers that serve them.

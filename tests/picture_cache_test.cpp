@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painted pictures kept on disk: read back instead of painted, and painted again when the file
 // is damaged, cut short or of another build.
 #include <gtest/gtest.h>

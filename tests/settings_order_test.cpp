@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings come in layers: built-in defaults, the system's drop-in folder, the player's own
 // file, then each --settings file; a later value wins and a bad file anywhere stops the game.
 #include <gtest/gtest.h>

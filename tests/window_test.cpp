@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's window on a real display, or no game at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>

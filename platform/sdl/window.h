@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's window: a resizable window showing the 1920x1080 layout letterboxed and scaled,
 // and the events of the mouse, the touch screen and the keys turned into the game's input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' games read no settings of the machine they run on: the desktop's settings folders
 // point at a place that does not exist, unless a test names its own.
 #include <cstdlib>
