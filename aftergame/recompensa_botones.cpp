@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "aftergame/recompensa_botones.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reward room's two ways on: a rewarded video for two more boxes, and continue.
 #include "core/button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reward room's boxes, the coins that fly out of an opened one to the balance, and the label
 // naming the best reward.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reward room's controller: deals the hidden amounts of the ten boxes, one pick a frame, and
 // puts up the way on once two boxes are open.

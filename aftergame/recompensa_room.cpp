@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "aftergame/recompensa_room.h"
 
 #include "aftergame/recompensa_cajas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reward room rm_recompensa, after a main-mode run of 500 points or more.
 #include "platform/entity.h"

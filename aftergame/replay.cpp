@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "aftergame/replay.h"
 
 #include "core/globals.h"

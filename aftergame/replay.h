@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The after-game screen of the main mode: play again, close, the submission of the season best,
 // an advert after short runs, and once per launch the prompt to rate the game.

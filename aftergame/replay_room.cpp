@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "aftergame/replay_room.h"
 
 #include "aftergame/replay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless command: the same game without a window or sound, driven by an input script.
 
 #include <cctype>
@@ -78,8 +79,7 @@ int runHeadless(const Options& o) {
   so.realHttp = true;  // the score server for real; --realtime paces the frames for it
   if (o.seed) so.seed = *o.seed;
   std::string error;
-  for (const std::string& f : o.settingsFiles)
-    if (!so.settings.loadFile(f, error)) return fail(error);
+  if (!so.settings.loadLayers(o.settingsFiles, error)) return fail(error);
 
   std::vector<tk::ScriptEvent> script;
   if (!o.inputFile.empty()) {

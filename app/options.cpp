@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/options.h"
 
 #include <charconv>
@@ -24,10 +25,11 @@ std::string usage() {
          "character fires, collect power-ups, beat the boss and spend the coins in the shop.\n"
          "\n"
          "Options:\n"
-         "  --fullscreen            start in full screen\n"
+         "  --fullscreen            start in full screen (F11 or Alt+Enter switches)\n"
+         "  --window                start in a window (without either, as last left)\n"
          "  --data-dir DIR          keep the save file in DIR\n"
-         "  --settings FILE         JSON file that overrides the build settings (repeatable:\n"
-         "                          a later file's keys win)\n"
+         "  --settings FILE         JSON file of settings, read after the desktop's own\n"
+         "                          (repeatable: a later file's keys win)\n"
          "  --seed N                seed the random generator (a run repeats exactly)\n"
          "  --log FILE              write the debug log to FILE\n"
          "  --headless --frames N   run N frames without a window or sound\n"
@@ -47,13 +49,34 @@ std::string usage() {
          "  dump prints, and --state writes, one JSON object: frame, room, globals, entities,\n"
          "  instances and messages. The same seed and script give the same run.\n"
          "\n"
-         "Errors:\n"
-         "  The exit status is 0 on a normal end and 2 on a bad option, an unreadable\n"
-         "  file or a bad script line, with one line on stderr naming it.\n"
+         "Cómo se juega:\n"
+         "  The mouse (left button) or a touch screen is the finger: press, hold, drag and\n"
+         "  lift; your character walks toward it while it fires. Escape or Backspace is the\n"
+         "  phone's Back key: it pauses and resumes a run and closes panels. In the name box,\n"
+         "  Enter confirms and Escape cancels. F11 or Alt+Enter switches between a window and\n"
+         "  full screen at any moment; the choice is kept for the next start.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  a normal end (the window closed, or the headless frames ran)\n"
+         "  1  an internal error, with one line on stderr\n"
+         "  2  a bad option, an unreadable or bad file (settings, input script), a bad\n"
+         "     script line, a save file that cannot be read, or a game already open on the\n"
+         "     same data folder, or no display that answers (\"No hay pantalla\"); one\n"
+         "     line on stderr names it\n"
          "\n"
          "Files:\n"
-         "  The save file is control.ini in $XDG_DATA_HOME/tronkel (else\n"
-         "  ~/.local/share/tronkel), or in the folder given with --data-dir.\n";
+         "  Save: control.ini in $XDG_DATA_HOME/tronkel (else ~/.local/share/tronkel), or in\n"
+         "  the folder given with --data-dir; control.ini.lock there keeps it to one game,\n"
+         "  window.json there remembers full screen or window.\n"
+         "  Log: only with --log FILE.\n"
+         "  Cache: $XDG_CACHE_HOME/tronkel (else ~/.cache/tronkel) keeps painted pictures\n"
+         "  (packed) and songs so that the next start is quick, under 40 MB in all (the\n"
+         "  least recently used pictures go first); it may be deleted at any time.\n"
+         "  Settings, read in this order, a later value winning: the built-in defaults,\n"
+         "  every *.json in $XDG_CONFIG_DIRS/tronkel/settings.d/ in name order\n"
+         "  (/etc/xdg/tronkel/settings.d/ by default), $XDG_CONFIG_HOME/tronkel/settings.json\n"
+         "  (~/.config/tronkel/settings.json), then each --settings FILE. Each is a JSON\n"
+         "  object; a bad one stops the game with exit status 2.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -76,6 +99,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--window") {
+      o.fullscreen = false;
     } else if (a == "--realtime") {
       o.realtime = true;
     } else if (a == "--frames") {
@@ -86,7 +111,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      uint64_t s;
+      uint64_t s = 0;
       if (!parseWhole(v, s)) {
         error = "--seed needs a whole number, not " + tk::printable(v);
         return false;

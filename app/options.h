@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,8 @@ struct Shot {
 struct Options {
   bool help = false, version = false;
   bool headless = false;
-  bool fullscreen = false;
+  // --fullscreen or --window; unset, the window opens as it was last left.
+  std::optional<bool> fullscreen;
   bool realtime = false;
   int64_t frames = -1;  // headless: how many frames to run
   std::string dataDir, inputFile, stateFile, logFile;

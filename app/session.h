@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game with its backends, put together once for the window, the headless command and the
 // tests alike.

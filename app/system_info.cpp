@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every run shares: the line of a run that stops.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a browser tab: the page's canvas, touch and mouse, Web Audio, the save file in
 // IndexedDB and the score server through fetch. The browser runs the loop: one call per
 // animation frame, with the logic at a fixed 60 frames a second as in a desktop window.

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "app/window_game.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "app/runs.h"
+#include "art/art.h"
 #include "platform/sdl/dialog_overlay.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/window.h"
@@ -11,19 +14,40 @@
 
 namespace tronkel {
 
+bool WindowGame::startsFullscreen(const Options& o, const std::string& dataDir) {
+  if (o.fullscreen) return *o.fullscreen;
+  tk::FileStorage folder(dataDir);
+  auto r = folder.readUpTo(kWindowFile, 4096);
+  if (r.status != tk::ReadResult::Ok) return false;
+  // A damaged file is only a lost preference.
+  nlohmann::json j = nlohmann::json::parse(r.bytes.begin(), r.bytes.end(), nullptr, false);
+  return j.is_object() && j.value("fullscreen", nlohmann::json(false)).is_boolean() &&
+         j.value("fullscreen", false);
+}
+
 std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so, int& exitCode) {
   std::unique_ptr<WindowGame> w(new WindowGame);
   std::string error;
   tk::sdl::WindowOptions wo;
-  wo.fullscreen = o.fullscreen;
+  wo.fullscreen = startsFullscreen(o, so.dataDir);
+  // The player's switch is kept for the next start, beside the save.
+  wo.fullscreenSwitched = [dir = so.dataDir](bool on) {
+    std::string text = nlohmann::json{{"fullscreen", on}}.dump() + "\n";
+    tk::FileStorage(dir).writeAtomic(kWindowFile, std::vector<uint8_t>(text.begin(), text.end()));
+  };
   wo.assets = &gameAssets();
+  // The same painting as the desktop's icons, at a size window managers show crisply.
+  wo.icon = tk::Image(64, 64);
+  art::paintIcon(wo.icon);
   w->window_ = tk::sdl::Window::open(wo, error);
   if (!w->window_) {
     // Without a display the game can still run headless; other reasons stand on their own.
-    bool noDisplay = error.rfind("no display", 0) == 0;
-    std::fprintf(stderr, "tronkel: cannot open a window: %s%s\n", error.c_str(),
-                 noDisplay ? "; try --headless" : "");
-    exitCode = 1;
+    bool noDisplay = error.rfind("No hay pantalla", 0) == 0;
+    if (noDisplay)
+      std::fprintf(stderr, "tronkel: %s; --headless runs without one\n", error.c_str());
+    else
+      std::fprintf(stderr, "tronkel: cannot open a window: %s\n", error.c_str());
+    exitCode = noDisplay ? 2 : 1;
     return nullptr;
   }
 

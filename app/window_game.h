@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game in a window with its real backends: the window's canvas, the mixer, the simulated
 // adverts, the in-game dialogs and a phone. The desktop loop and the browser's main loop both
@@ -29,6 +30,10 @@ class WindowGame {
   // Opens the window and puts the game together. On failure prints one line on stderr and
   // returns nullptr with the process's exit code in exitCode.
   static std::unique_ptr<WindowGame> open(const Options& o, SessionOptions so, int& exitCode);
+  // Full screen at start: --fullscreen or --window, else as the player last left it in this
+  // data folder (window.json there), else a window.
+  static bool startsFullscreen(const Options& o, const std::string& dataDir);
+  static constexpr const char* kWindowFile = "window.json";
   ~WindowGame();
 
   Session& session() { return *session_; }

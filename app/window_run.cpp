@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game in a window: the mouse or a touch screen is the finger, Backspace and Escape the
 // phone's Back key. The logic runs at a fixed 60 frames a second whatever the display's rate.
 #include <algorithm>
@@ -76,11 +77,14 @@ int runWindow(const Options& o) {
   so.realHttp = true;
   so.seed = o.seed ? *o.seed : std::random_device{}();
   std::string error;
-  for (const std::string& f : o.settingsFiles) {
-    if (!so.settings.loadFile(f, error)) {
-      std::fprintf(stderr, "tronkel: %s\n", error.c_str());
-      return 2;
-    }
+  if (!so.settings.loadLayers(o.settingsFiles, error)) {
+    std::fprintf(stderr, "tronkel: %s\n", error.c_str());
+    return 2;
+  }
+  // No display, no game: a window nobody sees must not hold the data folder.
+  if (!tk::sdl::displayAnswers(error)) {
+    std::fprintf(stderr, "tronkel: %s; --headless runs without one\n", error.c_str());
+    return 2;
   }
   so.dataDir = o.dataDir.empty() ? tk::FileStorage::defaultDir() : o.dataDir;
   tk::FolderLock lock;
@@ -99,9 +103,10 @@ int runWindow(const Options& o) {
   // Made while the window opens, at the scale a window of the size asked for is drawn at.
   prepareStartPictures();
   const tk::sdl::WindowOptions asked;
-  const float scale = o.fullscreen ? 0.f
-                                   : std::min(float(asked.width) / tk::kDisplayWidth,
-                                              float(asked.height) / tk::kDisplayHeight);
+  const float scale = WindowGame::startsFullscreen(o, so.dataDir)
+                          ? 0.f
+                          : std::min(float(asked.width) / tk::kDisplayWidth,
+                                     float(asked.height) / tk::kDisplayHeight);
   auto ahead = std::async(std::launch::async, startPicturesAhead, scale);
   int code = 0;
   auto w = WindowGame::open(o, std::move(so), code);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every sprite, font and sound of the game, registered by subsystem. Registration only writes
 // the tables (names, sizes, origins); pictures are painted and sounds synthesised on demand.

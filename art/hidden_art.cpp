@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hidden mode's pictures: the forty characters seen from above (they turn where they
 // stand), its five bullets, the enemy's contact shape, the tutorial's finger and the floor.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The after-game screens' pictures: their backgrounds, play again and menu buttons, the season
 // table's boards (main and hidden), the turning loading mark, and the rate prompt with its two
 // answers.

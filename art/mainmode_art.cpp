@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main mode's pictures: the forty characters, the five bullet looks, the enemies, the
 // pickups and power effects, the play backgrounds, the explosion's particles, the instructions,
 // the pause and the extra-life offer. Sizes and contact boxes are set for fair contacts at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main mode's sounds: hits, the character's death, the pickups and the power effects.
 // Every sound ends in silence inside its own length: the mix wraps around, so a release that
 // ran past the end would ring again at the start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menus' pictures: the menu scene in its two looks, the buttons and icons of the menu, the
 // labels, the speed panel with its bar and hint, the share panel and its seven app buttons, the
 // information screen's link buttons, and the 1000-coin offer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small painting toolkit for the art made in code: shapes are signed distances (negative
 // inside, in pixels), so every edge comes out antialiased; paints give the colour at a point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the main mode's pictures share with the hidden mode's: the look of each of the forty
 // characters and the five bullet looks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reward room's pictures: the treasure hall behind it, the chest in its closed and open looks,
 // the best-reward plate, the flying coin, the random box that a video opens and the continue
 // button.

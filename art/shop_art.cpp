@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shop's pictures: the backdrop of the three pages, the character tiles (one frame per
 // character, drawn on a tile), the price tag, the selection markers, the purchase overlay, the
 // not-enough-coins panel, the title plate, the arrow, the exit button, the bullet tile and the

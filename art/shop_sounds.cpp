@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shop's own sound: the buzz of a purchase that the balance cannot pay. It ends in silence
 // inside its own length, as every sound does (the mix wraps around).
 #include "art/art.h"

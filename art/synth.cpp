@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting and synthesis run per pixel and per sample over whole screens and songs; even a
 // debug build keeps them optimised so that start-up and shots stay quick.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound made in code: notes with envelopes mixed into a float buffer that wraps around, so a
 // song's last notes ring on into its first bar and the loop has no seam.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Zorvo mode's pictures and its one sound: the sunset meadow it is played on, the falling
 // hearts and pacmans, the instructions picture, the after-game night sky, and the chime of a
 // caught heart.

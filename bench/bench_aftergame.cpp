@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screens after a run: the after-game screen with a full season table (laid out anew every
 // frame), on the recording canvas and drawn by the software renderer; and the reward room with
 // every box open and their 160 coins on the way to the balance.

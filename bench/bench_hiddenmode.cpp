@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hidden mode's costs: a new enemy that has to be moved away from the character (and, when
 // no place is far enough, tries its whole bound), and a crowded frame of a run: a hundred and
 // fifty enemies closing in and thirty bullets, for the logic alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames of a main-mode run as a player meets them. The busy frame: the boss, three big enemies,
 // twenty small ones, sixty shots and two death explosions at their fullest; once for the logic
 // alone, once drawn by the software renderer at 1920x1080 (the renderer of --shot and of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painting the art made in code: the start-up screen's two pictures (what the first run after a
 // build waits for), each alone and both together as start-up makes them, and every frame of
 // every sprite one after another.

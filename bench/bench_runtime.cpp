@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One runtime frame with 500 moving entities, half of them listening for contacts with the
 // other half; and the same with a fifth of them deactivated.
 #include <benchmark/benchmark.h>

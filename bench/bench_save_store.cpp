@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One close of the full save table: the cost every change of a saved value pays.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tronkel-server under load: 200 clients on loopback, each submitting its season best or fetching
 // the table as fast as the server answers, for 10 seconds, on SQLite and on PostgreSQL. Counters:
 // requests a second, the 99th-percentile latency, failed requests, and the rows lost or doubled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character page while a finger drags it: forty tiles with their tags, markers and overlays
 // under a moving view, on the recording canvas and drawn by the software renderer.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up to the first frame, the whole program run from outside: headless for one frame,
 // without and with a picture of it (--shot), the second with and without the pictures kept on
 // disk by the run before.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making a full-screen picture's texture for a window: the whole picture in the renderer's pixel
 // order, against the picture shrunk to a 1280x720 window's size (what a window smaller than the
 // layout is given). Both run on the first frame a background is drawn.

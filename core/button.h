@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The button conventions every screen shares: a button shrinks (or grows) while the finger is
 // held on it, returns to its resting size when the finger lifts, and acts on a tap. A panel over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/globals.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Every global value of the game, by its name, with its start value. Start-up fills the saved
 // ones from control.ini; every writer of a saved value sets the global in the same handler.

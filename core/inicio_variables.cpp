@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/inicio_variables.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/panel.h"
 
 #include "platform/canvas.h"

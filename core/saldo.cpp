@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/saldo.h"
 
 #include "core/globals.h"

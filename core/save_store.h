@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The encrypted save store control.ini: a table of numbers and texts under composite keys
 // (section, "_", key), written whole on every close as JSON text + its SHA-1, under RC4.

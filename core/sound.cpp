@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/sound.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hiddenmode/control_juego_oculto.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One hidden-mode run: the controller sends waves into the side bands and shows the score; the
 // enemies close in on the character, and the first to reach it ends the run or puts up the offer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hiddenmode/hidden_rooms.h"
 
 #include "hiddenmode/perder_juego_oculto.h"

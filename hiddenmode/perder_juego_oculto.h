@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hidden mode's after-game screen: its season table, the run's result and play again; the
 // menu button and the submitter are the ones of the after-game screens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hiddenmode/personaje_oculto.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hidden mode's character: it stands in the middle, turns toward the finger and, while the
 // finger is down, fires at it. Its five bullet kinds differ only in their look.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hiddenmode/tutorial.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The overlay that opens every hidden-mode run: a finger that circles the character while the
 // run waits, and the words that say what to do. The first touch anywhere starts the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hiddenmode/vida_extra_oculto.h"
 
 #include "hiddenmode/control_juego_oculto.h"

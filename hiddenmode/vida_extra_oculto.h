@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The hidden mode's extra-life offer: a watched video clears the enemies and brings the
 // character back into the same run; declining saves the run. Its close button makes no sound.

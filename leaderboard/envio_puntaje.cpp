@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "leaderboard/envio_puntaje.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The after-game submitters' shared part: the kept request and the reading of the server's
 // reply, which may hand out the player's id or rebuild the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "leaderboard/highscore.h"
 
 #include "core/globals.h"

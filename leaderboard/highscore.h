@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The leaderboard panels: each fetches its table when it appears, asks again every second until
 // a usable reply arrives, and meanwhile shows a turning loading picture.

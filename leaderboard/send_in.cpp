@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "leaderboard/send_in.h"
 
 #include "platform/canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A developer's button: a lift of the finger on its blue box rebuilds the screen a second later,
 // so a submitter on it sends again.

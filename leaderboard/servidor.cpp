@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "leaderboard/servidor.h"
 
 #include <charconv>

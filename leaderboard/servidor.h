@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score server's requests: form posts to the server's base address, each returning its
 // handle at once; the replies come back as asynchronous events with that handle.

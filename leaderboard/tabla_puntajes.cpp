@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "leaderboard/tabla_puntajes.h"
 
 #include <algorithm>

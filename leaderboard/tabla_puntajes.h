@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The table text that the server sends and its drawing as columns. The text is rows, each
 // closed by "|"; a row is rank, id, name (Base64 of its UTF-8) and score, joined by "-".

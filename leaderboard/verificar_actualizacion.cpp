@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "leaderboard/verificar_actualizacion.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The season checks: each asks once whether its table was renewed for the player's id and, on
 // "0", resets that table's season best. Without an id there is nothing to ask.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainmode/control_juego.h"
 
 #include "core/globals.h"

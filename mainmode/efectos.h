@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a run shows without rules of its own: blood, the explosion, the score pop-ups and the
 // background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainmode/enemigos.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The enemies of the main mode. Every enemy ends the run when it touches the character.
 #include "platform/entity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainmode/instrucciones.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The instructions overlay that opens every main-mode run; its first touch starts the run.
 #include "platform/entity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainmode/main_rooms.h"
 
 #include "mainmode/efectos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainmode/personaje.h"
 
 #include <algorithm>

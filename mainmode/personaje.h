@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The player's character of the main mode and its shots.
 #include "platform/entity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainmode/poderes.h"
 
 #include "core/globals.h"

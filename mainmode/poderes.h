@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pickups that drift in from the right, and the three power effects that destroy what they
 // touch (the enemies hold those contacts).

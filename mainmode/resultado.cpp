@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainmode/resultado.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mainmode/vida_extra.h"
 
 #include "mainmode/control_juego.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main mode's extra-life offer: a rewarded video brings the lost run back once.
 #include "offers/oferta_vida_extra.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/boton_mill_puntos.h"
 
 #include "core/globals.h"

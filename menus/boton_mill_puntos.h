@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu's 1000-coin offer: a rewarded video watched to its end adds 1000 coins.
 #include "core/button.h"

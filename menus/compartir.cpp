@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/compartir.h"
 
 #include "core/panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The share panel over the menu: seven buttons that hand a recommendation of the game to a
 // messaging app, each dimmed while its app cannot take the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/configuracion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings: the sound switch, and the speed panel that the settings button opens over the
 // menu (a six-step bar with a plus, a minus and a close button). Until the plus button is first

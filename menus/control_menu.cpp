@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/control_menu.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu's controller: the title, the name dialog and its replies (the six secret codes),
 // the song, and the entries it adds (the other modes, the 1000-coin offer).

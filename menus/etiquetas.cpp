@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/etiquetas.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu's labels: a plate with a caption and a number (bests and the coin balance).
 #include <cstdint>

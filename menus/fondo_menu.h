@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu's backgrounds: frame 0 normally, frame 1 once the menu-background code is on.
 #include "platform/entity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/info.h"
 
 #include "platform/canvas.h"

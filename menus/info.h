@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The information screen: the maker's pages and the way back to the menu.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/menu_botones.h"
 
 #include "core/globals.h"

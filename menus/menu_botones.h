@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The menu's buttons that lead somewhere: they all stand still while a panel is up.
 #include "core/button.h"

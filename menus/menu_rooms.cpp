@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/menu_rooms.h"
 
 #include "leaderboard/verificar_actualizacion.h"

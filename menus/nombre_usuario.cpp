@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/nombre_usuario.h"
 
 #include "core/globals.h"

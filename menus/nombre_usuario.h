@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user name: the dialog that asks for it and the rule that counts its length.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menus/pausa.h"
 
 #include "core/panel.h"

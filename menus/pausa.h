@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pause of a main-mode run: the button, the overlay that freezes the screen and the resume
 // button. Back pauses and resumes too.

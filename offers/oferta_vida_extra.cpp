@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "offers/oferta_vida_extra.h"
 
 #include "core/globals.h"

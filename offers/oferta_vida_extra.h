@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The extra-life offer every mode puts up when a run is lost and a rewarded video is ready: a
 // countdown of five steps of 30 frames over a dimmed screen, the video shown while the finger is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "offers/publicidad.h"
 
 #include "platform/ads.h"

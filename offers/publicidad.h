@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The advertising service as the game sets it up and keeps a rewarded video loaded.
 #include "platform/entity.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Checks the desktop files of a build with the ecosystem's own validators:
 #   check_files.sh DESKTOP_FILE METAINFO_FILE MAN_PAGE.gz ICON_THEME_DIR (with SIZE/apps/tronkel.png)
 set -eu

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Included last by the top-level CMakeLists.txt, once every component has its install rules.
 # The Debian packages, one per component; scripts/package makes them.
 set(CPACK_GENERATOR DEB)

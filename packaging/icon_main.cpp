@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tronkel_icon SIZE FILE.png: paints the game's icon at SIZE x SIZE pixels. The build runs it for
 // each size of the desktop's icon theme.
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The art tables: every sprite, font and sound the game names, with the sizes and origins that
 // contacts and buttons use. The pictures and samples themselves are made on demand (a headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Replies that arrive outside the frame: they wait in the game's queue and are delivered between
 // frames to every active entity, each as its own handler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shape that the game's Base64 decoder accepts, checked before a library decodes: the
 // libraries forgive too much (blanks, "=" inside) or too little (missing padding).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What entities draw with. Coordinates are in room units; the canvas subtracts the view offset.
 // Colour, font, alignment and alpha are shared settings that stay as the last drawer left them.

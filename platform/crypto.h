@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // SHA-1 and Base64: OpenSSL on a desktop, nettle in the browser.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/entity.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The base of every entity kind. Handlers are virtual with empty defaults; a kind overrides the
 // ones its rules name.

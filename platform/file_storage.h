@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Files under one folder: $XDG_DATA_HOME/tronkel, ~/.local/share/tronkel, or --data-dir.
 #include <string>

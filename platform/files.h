@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading a whole file with a cap on its size: nothing the game reads may be a device that never
 // ends or a file too large to hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The runtime: rooms, the entity list, the frame order and room changes. It knows nothing of
 // the game; the game hands it rooms and entity kinds.

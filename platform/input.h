@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The finger and the keys. Backends push events in display units at any time; the game applies
 // them at the start of each frame, one change of the finger (down or up) a frame, so a press and

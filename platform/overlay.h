@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Something the window shows above the game while it is up (a dialog, an advert). While any
 // overlay is shown, the finger and the keys go to the topmost one and the game sees nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/particles.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text from outside (a script line, a server's reply) on its way to stderr or the log: never raw
 // control characters, never megabytes.

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "platform/settings.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
@@ -23,6 +26,60 @@ Settings Settings::defaults() {
   s.youtube_url = TRONKEL_DEFAULT_YOUTUBE_URL;
   s.web_url = TRONKEL_DEFAULT_WEB_URL;
   return s;
+}
+
+namespace {
+
+// An XDG variable's value, or the fallback when it is unset or empty; the standard counts only
+// absolute folders.
+std::vector<std::string> xdgFolders(const char* var, const std::string& fallback) {
+  std::vector<std::string> out;
+  const char* v = std::getenv(var);
+  std::string list = v && *v ? v : fallback;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string dir = list.substr(start, end - start);
+    if (!dir.empty() && dir[0] == '/') out.push_back(dir);
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> Settings::desktopFiles() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  std::map<std::string, std::string> dropIns;  // file name -> path, sorted by name
+  for (const std::string& dir : xdgFolders("XDG_CONFIG_DIRS", "/etc/xdg")) {
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(dir) / "tronkel" / "settings.d", ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      const fs::path& p = it->path();
+      if (p.extension() != ".json" || p.filename().string()[0] == '.') continue;
+      dropIns.emplace(p.filename().string(), p.string());  // the earlier folder keeps its name
+    }
+  }
+  for (auto& [name, path] : dropIns) out.push_back(path);
+  const char* home = std::getenv("HOME");
+  std::vector<std::string> user =
+      xdgFolders("XDG_CONFIG_HOME", home && *home ? std::string(home) + "/.config" : "");
+  if (!user.empty()) {
+    std::error_code ec;
+    fs::path p = fs::path(user.front()) / "tronkel" / "settings.json";
+    if (fs::exists(p, ec)) out.push_back(p.string());
+  }
+  return out;
+}
+
+bool Settings::loadLayers(const std::vector<std::string>& extra, std::string& error) {
+  for (const std::string& f : desktopFiles())
+    if (!loadFile(f, error)) return false;
+  for (const std::string& f : extra)
+    if (!loadFile(f, error)) return false;
+  return true;
 }
 
 bool Settings::loadFile(const std::string& path, std::string& error) {

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Build settings: compiled-in defaults that a JSON settings file may override. None of them is
 // ever shown, printed or logged.
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -29,6 +31,14 @@ struct Settings {
   std::map<std::string, std::string> share_urls;
 
   static Settings defaults();
+  // The desktop's settings files, in the order they are read, a later value winning: every
+  // *.json in $XDG_CONFIG_DIRS/tronkel/settings.d/ (/etc/xdg by default) in name order (a name in
+  // an earlier folder of the list hides the same name in a later one), then
+  // $XDG_CONFIG_HOME/tronkel/settings.json (~/.config by default) when it is there.
+  static std::vector<std::string> desktopFiles();
+  // The defaults, then desktopFiles(), then each of `extra` (the --settings files). Returns
+  // false with one line naming the bad file.
+  bool loadLayers(const std::vector<std::string>& extra, std::string& error);
   // Reads overrides from a JSON object file. Returns false with a one-line reason in error.
   bool loadFile(const std::string& path, std::string& error);
   bool loadJson(const std::string& text, std::string& error);

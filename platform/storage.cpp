@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/storage.h"
 
 namespace tk {

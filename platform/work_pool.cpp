@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/work_pool.h"
 
 #include <algorithm>

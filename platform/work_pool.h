@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Threads kept for the program's heavy loops over pictures (painting, shrinking, checking what
 // is read back from the disk), so that such a loop does not start threads of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "protocol/score_protocol.h"
 
 #include "platform/crypto.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game and the score server agree on: the five paths under the server's base address
 // and the table text, rows each closed by "|" of rank, id, name (Base64 of its UTF-8) and score

@@ -1,8 +1,9 @@
+# SPDX-License-Identifier: MIT
 # Shared by scripts/run and scripts/test: installs what a fresh Debian 12 machine lacks.
 # As root it installs with apt-get; as anyone else it prints the exact command and stops.
 TRONKEL_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 libsdl2-image-dev libpng-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libgtest-dev \
-libbenchmark-dev libboost-dev libcpp-httplib-dev libsqlite3-dev libpq-dev fonts-dejavu-core \
+libbenchmark-dev libboost-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libzstd-dev fonts-dejavu-core \
 help2man man-db bsdextrautils desktop-file-utils appstream systemd"
 # scripts/package and its test need these as well.
 TRONKEL_PACKAGING_PACKAGES="dpkg-dev lintian curl iproute2"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by scripts/web and scripts/web-test: the libraries the browser build links, built once
 # from Debian's source packages with Debian's emscripten into a cache folder outside the
 # repository. The folder's name carries every version, so a new version builds afresh and the

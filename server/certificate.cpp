@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "server/certificate.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A self-signed certificate and its key, for a server on this machine: the game trusts the
 // certificate itself as its extra CA file.

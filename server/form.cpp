@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "server/form.h"
 
 #include <openssl/crypto.h>

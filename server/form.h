@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The request bodies: application/x-www-form-urlencoded fields, and the checks on their values.
 #include <cstdint>

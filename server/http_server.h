@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score service over HTTPS: the certificate and key of the settings, the limits, the
 // operator's /healthz and /metrics, and one log line a request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "server/limits.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What keeps one client from starving the rest: a request budget per address, a count of the
 // connections each address holds, and the workers that wait on the store so that the network

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tronkel-server: the game's score server. Both tables, the seasons and the players' ids, over
 // HTTPS, kept in SQLite or PostgreSQL.
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "server/postgres_store.h"
 
 #include <libpq-fe.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Seasons: back-to-back stretches of a fixed number of days, counted from a Monday 00:00 UTC, so
 // that weekly seasons turn every Monday at midnight. A season is known by its start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score server's answers to the game's five requests, apart from the network: a path, a
 // content type and a body in, a status and a text out.

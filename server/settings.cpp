@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "server/settings.h"
 
 #include <openssl/evp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score server's settings: a JSON object file, every key optional but the secret.
 #include <cstdint>

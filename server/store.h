@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the tables live: one small interface, two engines (an SQLite file, a PostgreSQL
 // database shared by several server processes). Every call is one transaction; a failure throws

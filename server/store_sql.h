@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The statements both engines run, word for word. Parameters are $1, $2, ... and each first
 // appears in the order of its number, which is how both engines bind them by position.

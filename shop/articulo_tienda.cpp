@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shop/articulo_tienda.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every tile of the three shop pages shares: the purchase rule, and the drawing of the
 // price tag, the tile, the selection marker and the purchase overlay. The first article of each

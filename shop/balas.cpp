@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shop/balas.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The bullet page's tiles: boton_bala N sells bullet type N - 1, shown by the picture the run
 // fires. The first type is free.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shop/canciones.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The song page's tiles: cancion N sells song N - 1, the looping background song number N. The
 // first song is free. Choosing a song switches the music at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shop/coll_vertical.h"
 
 #include <algorithm>

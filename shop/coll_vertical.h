@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drag scroller of a page taller than the screen: the page follows the finger with a short
 // lag, glides on after the finger lifts and stops dead at either end.

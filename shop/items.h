@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The character page's tiles: item N shows and sells character N - 1. Item 1 is free; the
 // others carry their price from one table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shop/mensaje_compra.h"
 
 #include "core/sound.h"

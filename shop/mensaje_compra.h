@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The not-enough-coins message, shared by the three shop pages. While it shows, the priced tiles
 // do nothing; it goes after a second or as soon as a finger goes down outside it.

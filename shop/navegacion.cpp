@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shop/navegacion.h"
 
 #include "platform/canvas.h"

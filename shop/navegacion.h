@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the three shop pages share besides the message: the exit to the menu, the page titles and
 // the arrows between the pages.

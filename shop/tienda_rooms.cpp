@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shop/tienda_rooms.h"
 
 #include "menus/etiquetas.h"

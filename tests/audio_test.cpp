@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound backend on SDL2_mixer (the dummy driver in tests): pausing and resuming.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save file against the worst a machine does: a game killed at any moment of its saves, and
 // a disk that is full when it saves.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless command itself, run as a player's bug report or an outside check would run it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hidden mode driven headless: the tutorial and the first touch, the turning character and
 // its bullets, the waves and the enemies that close in, the end of a run with and without the
 // extra-life offer, the after-game screen with its submission, table and play again, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real HTTP client against a score server on loopback.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

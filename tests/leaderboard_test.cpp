@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score server's requests and replies, the season checks, the leaderboard panels and the
 // table drawer, driven through the real runtime with the fake HTTP client answering.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A main-mode run driven headless: the finger, the timers, the contacts, the end of the run.
 #include <fstream>
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's dialogs and the desktop's share and browser, as the menu uses them: typing a name
 // with accents, confirming and cancelling, the message box, and the web share addresses.
 #include "platform/headless/recording_canvas.h"

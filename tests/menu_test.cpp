@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: the name dialog and its rules, the secret codes, the buttons and the panels that
 // block them, the speed panel, the sound switch, sharing, the information screen and the
 // 1000-coin offer, all driven through the real runtime.

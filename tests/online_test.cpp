@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The after-game screens and their leaderboards against a real score server on loopback: the game's
 // own HTTPS client, a certificate made by the test, and frames paced at 60 a second so that the
 // panel's one-second retries are a second apart as in the window.

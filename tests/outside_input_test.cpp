@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the game reads from outside (files, scripts, locales, server text) and how it keeps its
 // own files: bounded, quoted, locked, never followed through a link.
 #include <gtest/gtest.h>

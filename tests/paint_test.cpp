@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The painting toolkit works out shapes and paints a span of points at a time. A span must give
 // every point exactly what the point gives alone, whatever the points around it, or pictures
 // would change with the way a fill happens to cut its rows.

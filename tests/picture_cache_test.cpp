@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Painted pictures kept on disk: read back instead of painted, and painted again when the file
 // is damaged, cut short or of another build.
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <random>
 #include <thread>
 
 #include "platform/assets.h"
@@ -81,12 +83,12 @@ TEST(PictureCache, FramesPaintedAheadWaitOnDiskAndAreReadBackWhenDrawn) {
   c.assets.paintAhead(1 << 20);
   // The painter works on its own thread: wait (for a while at most) for both files.
   for (int i = 0; i < 1000; ++i) {
-    if (fs::exists(cache->folder() / "spr_prueba-0.rgba") &&
-        fs::exists(cache->folder() / "spr_prueba-1.rgba"))
+    if (fs::exists(cache->folder() / "spr_prueba-0.pic") &&
+        fs::exists(cache->folder() / "spr_prueba-1.pic"))
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_TRUE(fs::exists(cache->folder() / "spr_prueba-1.rgba"));
+  ASSERT_TRUE(fs::exists(cache->folder() / "spr_prueba-1.pic"));
   EXPECT_EQ(c.assets.image(c.id, 0).rgba, painted[0]);
   EXPECT_EQ(c.assets.image(c.id, 1).rgba, painted[1]);
   EXPECT_EQ(c.paints, 2) << "each frame painted once, ahead, and read back from the disk";
@@ -215,6 +217,94 @@ TEST(PictureCache, AFolderThatCannotBeMadeOnlyMeansPainting) {
   c.assets.usePictureCache(cache);
   EXPECT_EQ(c.assets.image(c.id, 0).rgba.size(), 7u * 5 * 4);
   EXPECT_EQ(c.paints, 1);
+}
+
+// A picture as the painters make them (smooth, with a few sharp shapes) or as noise that no
+// packing can shrink.
+tk::Image picture(int w, int h, bool noise, uint32_t seed) {
+  tk::Image img(w, h);
+  std::mt19937 random(seed);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &img.rgba[(size_t(y) * w + x) * 4];
+      if (noise) {
+        for (int c = 0; c < 4; ++c) p[c] = uint8_t(random());
+      } else {
+        p[0] = uint8_t(x * 255 / w);
+        p[1] = uint8_t(y * 255 / h);
+        p[2] = (x / 37 + y / 23) % 2 ? 200 : uint8_t(seed);
+        p[3] = 255;
+      }
+    }
+  return img;
+}
+
+uintmax_t folderBytes(const fs::path& root) {
+  uintmax_t total = 0;
+  for (auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) total += e.file_size();
+  return total;
+}
+
+TEST(PictureCache, PicturesAreKeptPackedAndReadBackPixelForPixel) {
+  struct Case {
+    const char* what;
+    int w, h;
+    bool noise;
+  } cases[] = {
+      {"a full-screen background", 1920, 1080, false},
+      {"noise, which does not pack", 333, 211, true},
+      {"fewer bytes than pieces", 1, 1, true},
+      {"an odd size, the last piece longer", 17, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tronkel::test::TempDir dir;
+    tk::PictureCache cache(dir.path(), "b1");
+    tk::Image painted = picture(c.w, c.h, c.noise, 7);
+    ASSERT_TRUE(cache.store("spr_fondo", 0, painted));
+    const fs::path file = cache.folder() / "spr_fondo-0.pic";
+    ASSERT_TRUE(fs::exists(file));
+    if (!c.noise && c.w > 100) {  // a tiny picture is mostly its file's head
+      EXPECT_LT(fs::file_size(file), painted.rgba.size() / 10);
+    }
+    tk::Image back(c.w, c.h);
+    ASSERT_TRUE(cache.load("spr_fondo", 0, back));
+    EXPECT_TRUE(back.rgba == painted.rgba);
+    // Another size under the same name is not this picture.
+    tk::Image other(c.w + 1, c.h);
+    EXPECT_FALSE(cache.load("spr_fondo", 0, other));
+  }
+}
+
+// The folder stays under its cap, pictures and songs together: the pictures least recently used
+// go first, and one just read counts as used.
+TEST(PictureCache, TheFolderStaysUnderItsCapAndTheLeastRecentlyUsedGoFirst) {
+  tronkel::test::TempDir dir;
+  const uintmax_t cap = 1u << 20;
+  tk::PictureCache cache(dir.path(), "b1", cap);
+  // A song beside the pictures counts toward the cap and is never taken away.
+  std::ofstream(cache.folder() / "cancionfondo1.wav", std::ios::binary)
+      << std::string(300 * 1024, 's');
+  const int w = 256, h = 256;  // noise: 256 KiB each on disk
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(cache.store("spr_" + std::to_string(i), 0, picture(w, h, true, uint32_t(i))));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  tk::Image back(w, h);
+  ASSERT_TRUE(cache.load("spr_0", 0, back));  // spr_0 is now used after spr_1
+  for (int i = 2; i < 6; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(cache.store("spr_" + std::to_string(i), 0, picture(w, h, true, uint32_t(i))));
+    EXPECT_LE(folderBytes(dir.path()), cap) << "after picture " << i;
+  }
+  EXPECT_TRUE(fs::exists(cache.folder() / "cancionfondo1.wav"));
+  EXPECT_TRUE(fs::exists(cache.folder() / "spr_5-0.pic"));  // the newest stays
+  EXPECT_FALSE(fs::exists(cache.folder() / "spr_1-0.pic")) << "the least recently used went first";
+  // What is left still reads back whole; what went is painted again.
+  tk::Image five(w, h);
+  EXPECT_TRUE(cache.load("spr_5", 0, five));
+  EXPECT_TRUE(five.rgba == picture(w, h, true, 5).rgba);
+  EXPECT_FALSE(cache.load("spr_1", 0, back));
 }
 
 }  // namespace

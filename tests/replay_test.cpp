@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The after-game screen: the submission and the advert on arrival, the rate prompt and its
 // answers, play again and close, driven through the real runtime from start-up on.
 #include <cmath>

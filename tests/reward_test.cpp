@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reward room: the deal of the hidden amounts, the boxes that pay into the file and the
 // balance, the coins that fly to the balance, the random box's video and the way on.
 #include <algorithm>

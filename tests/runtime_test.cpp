@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runtime on its own: small kinds made for the test, a game without the game's rooms.
 #include <gtest/gtest.h>
 

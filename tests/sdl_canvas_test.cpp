@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL canvas drawn offscreen and read back from the PNG it writes.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

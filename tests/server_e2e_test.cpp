@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own HTTPS client and screens against tronkel-server, on SQLite and on a throw-away
 // PostgreSQL cluster: ids, later submissions, the turn of a season, the table with the player's
 // row, the refusals and the hidden table. Frames are paced at 60 a second, as in the window.

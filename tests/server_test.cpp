@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tronkel-server's rules apart from the network: the checks on every field, the ids, the seasons
 // and the order of a table, on a fresh SQLite file for each test.
 #include <gtest/gtest.h>

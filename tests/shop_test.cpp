@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shop's three pages driven headless: purchases and selections against the save file, the
 // not-enough-coins message, the hidden-mode unlock, the songs, the arrows and the drag scroller.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop advertising service: loads ready after a delay, adverts as a window overlay that
 // counts down in ticks, rewarded-video events in the order the game relies on.
 #include <gtest/gtest.h>

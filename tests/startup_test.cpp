@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the globals loaded from control.ini, the hidden-mode unlock, the song, the move on.
 #include <algorithm>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build's stand-ins, checked against the desktop's library on the same inputs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Zorvo mode driven headless: the instructions, the character's line, the waves, hearts and
 // pacmans, the end of a run and its saving, the extra-life offer, the after-game screen.
 #include <set>

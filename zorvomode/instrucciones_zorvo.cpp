@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zorvomode/instrucciones_zorvo.h"
 
 #include "platform/canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The instructions that open every Zorvo run; the first touch starts the run.
 #include "platform/entity.h"

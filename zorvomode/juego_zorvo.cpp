@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zorvomode/juego_zorvo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A Zorvo run: the character on its line under the finger, the waves of falling hearts and
 // pacmans, and the controller that counts the score and notices the end.

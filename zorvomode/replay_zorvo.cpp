@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zorvomode/replay_zorvo.h"
 
 #include "core/globals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Zorvo mode's after-game screen: the loss, the mode's best, play again and the way back
 // to the menu; a loaded interstitial follows every run.

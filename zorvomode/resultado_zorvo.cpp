@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zorvomode/resultado_zorvo.h"
 
 #include "core/globals.h"

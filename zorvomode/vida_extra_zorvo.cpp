@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zorvomode/vida_extra_zorvo.h"
 
 #include "platform/game.h"

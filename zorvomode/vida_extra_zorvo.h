@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Zorvo mode's extra-life offer: a rewarded video brings the character back once a run.
 #include "offers/oferta_vida_extra.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zorvomode/zorvo_rooms.h"
 
 #include "aftergame/replay.h"

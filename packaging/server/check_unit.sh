@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Checks the score server's systemd unit: systemd-analyze verify passes (against the built
 # program and manual page), the hardening is all there, and the offline security review rates it
 # well.   check_unit.sh UNIT_FILE SERVER_PROGRAM MAN_PAGE.gz

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Headless and test backends: they record what the game asked for and answer as a script or a
 // test says, counted in frames so that seeded runs repeat.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless canvas: draws nothing, keeps what the last frame drew so that tests can read it.
 #include <optional>

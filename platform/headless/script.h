@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The input script of a headless run: one event a line, "FRAME WORD ARGS", "#" starts a comment.
 // The events of frame F apply before frame F runs.

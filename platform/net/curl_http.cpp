@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/net/curl_http.h"
 
 #include <curl/curl.h>

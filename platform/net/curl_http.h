@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The real score-server client: libcurl on one worker thread. Form posts over HTTPS only, with
 // the certificate and host checks always on, time-outs and a cap on the reply size. Replies come

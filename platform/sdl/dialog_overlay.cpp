@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/dialog_overlay.h"
 
 #include <algorithm>

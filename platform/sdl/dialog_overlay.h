@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's dialogs, drawn over the dimmed game: a text-input box (typed UTF-8, a caret,
 // Backspace and Delete, Enter or its button to confirm, Escape or its button to cancel; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's fonts, opened with SDL2_ttf at their layout sizes. No display is needed, so the
 // window and the headless shots share the same metrics.

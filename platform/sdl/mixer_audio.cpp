@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/mixer_audio.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sound through SDL2_mixer. Each sound's samples are synthesised the first time it plays.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Our own drawing of pictures into 32-bit ARGB pixels, for a canvas without a graphics card.
 // SDL's software renderer blends a scaled, faded copy through a general loop that asks every

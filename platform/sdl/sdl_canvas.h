@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The canvas on an SDL renderer whose logical size is the 1920x1080 layout. The window and the
 // offscreen shots both draw through it, so a shot shows exactly what the window would.

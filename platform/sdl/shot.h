@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Offscreen pictures of the game (--shot): the SDL canvas on a software renderer over a
 // 1920x1080 surface. Needs no display and no SDL video.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sdl/window.h"
 
 #include <SDL.h>
@@ -30,6 +31,11 @@ struct Window::Impl {
   // Keys pressed while an overlay had them: their release belongs to the overlay too, so that
   // closing an advert or a dialog with Escape is not also the game's Back.
   std::set<SDL_Keycode> overlayKeys;
+  // The keys that switched full screen: their release is nobody else's.
+  std::set<SDL_Keycode> switchKeys;
+  bool fullscreen = false;
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
+  std::function<void(bool)> fullscreenSwitched;
 
   tk::Overlay* top() const {
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
@@ -46,6 +52,49 @@ struct Window::Impl {
   }
 };
 
+namespace {
+#ifndef __EMSCRIPTEN__
+// Starts SDL's video on a real display driver, or says why there is none. A window on the
+// offscreen or dummy driver would run unseen, holding the data folder, so it does not count.
+bool startRealVideo(std::string& error) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if (!(x && *x) && !(wl && *wl)) {
+    error = "No hay pantalla: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  // Without a Wayland display named, only X11 is worth trying (the Wayland library would complain
+  // on stderr first).
+  if (!std::getenv("SDL_VIDEODRIVER") && !(wl && *wl)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  std::string asked;
+  if (x && *x) asked += std::string("DISPLAY=") + x;
+  if (wl && *wl) asked += std::string(asked.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wl;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = "No hay pantalla: " + asked + " does not answer (" + SDL_GetError() + ")";
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if (name == "x11" || name == "wayland") return true;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  error =
+      "No hay pantalla: " + asked + " does not answer (only SDL's \"" + name + "\" driver started)";
+  return false;
+}
+#endif
+}  // namespace
+
+bool displayAnswers(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  (void)error;
+  return true;
+#else
+  if (!startRealVideo(error)) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return true;
+#endif
+}
+
 Window::Window() : impl_(new Impl) {}
 Window::~Window() = default;
 
@@ -55,22 +104,20 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     return nullptr;
   }
   const tk::Assets& assets = *o.assets;
-#ifndef __EMSCRIPTEN__  // a page always has its canvas
-  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") &&
-      !std::getenv("WAYLAND_DISPLAY")) {
-    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return nullptr;
-  }
-#endif
   std::unique_ptr<Window> w(new Window);
   Impl& m = *w->impl_;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifdef __EMSCRIPTEN__  // a page always has its canvas
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("no display: ") + SDL_GetError();
+    error = std::string("No hay pantalla: ") + SDL_GetError();
     return nullptr;
   }
+#else
+  if (!startRealVideo(error)) return nullptr;
+#endif
   m.videoStarted = true;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Full screen is entered once the window is there, the same way as F11 does it.
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
 #ifdef __EMSCRIPTEN__
   // The page sizes the canvas; its pixels follow the device's pixel ratio, so text stays sharp
   // on a phone.
@@ -81,6 +128,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   if (!m.window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
+  }
+  if (!o.icon.rgba.empty()) {
+    // SDL copies the pixels into the window's icon property.
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(o.icon.rgba.data()), o.icon.w, o.icon.h, 32, o.icon.w * 4,
+            SDL_PIXELFORMAT_RGBA32)) {
+      SDL_SetWindowIcon(m.window, icon);
+      SDL_FreeSurface(icon);
+    }
   }
   m.renderer =
       SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -99,6 +155,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     softTarget = [w = m.window] { return SDL_GetWindowSurface(w); };
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, assets, *m.fonts, softTarget);
   SDL_StopTextInput();  // only while a dialog asks for text
+  m.windowed.w = o.width;
+  m.windowed.h = o.height;
+  m.fullscreenSwitched = o.fullscreenSwitched;
+  if (o.fullscreen) w->setFullscreen(true);
   return w;
 }
 
@@ -218,6 +278,19 @@ bool Window::pump(tk::Input& input) {
   followTextInput();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    // F11 and Alt+Enter switch full screen whatever is shown, a dialog too.
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F11 ||
+         ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+          (e.key.keysym.mod & KMOD_ALT)))) {
+      m.switchKeys.insert(e.key.keysym.sym);
+      setFullscreen(!m.fullscreen);
+      if (m.fullscreenSwitched) m.fullscreenSwitched(m.fullscreen);
+      continue;
+    }
+    if ((e.type == SDL_KEYDOWN && m.switchKeys.count(e.key.keysym.sym)) ||
+        (e.type == SDL_KEYUP && m.switchKeys.erase(e.key.keysym.sym) > 0))
+      continue;
     followTextInput();
     tk::Overlay* over = m.top();
     if (e.type == SDL_KEYDOWN && over) m.overlayKeys.insert(e.key.keysym.sym);
@@ -277,6 +350,37 @@ bool Window::pump(tk::Input& input) {
   }
   return !m.closed;
 }
+
+void Window::setFullscreen(bool on) {
+  Impl& m = *impl_;
+  if (on == m.fullscreen) return;
+#ifdef __EMSCRIPTEN__
+  SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#else
+  if (on) {
+    SDL_GetWindowPosition(m.window, &m.windowed.x, &m.windowed.y);
+    SDL_GetWindowSize(m.window, &m.windowed.w, &m.windowed.h);
+    // The window covers the display itself first: without a window manager nobody else would
+    // make it bigger, and a picture the size of the display would show only in part.
+    int display = std::max(0, SDL_GetWindowDisplayIndex(m.window));
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowBordered(m.window, SDL_FALSE);
+      SDL_SetWindowPosition(m.window, bounds.x, bounds.y);
+      SDL_SetWindowSize(m.window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(m.window, 0);
+    SDL_SetWindowBordered(m.window, SDL_TRUE);
+    SDL_SetWindowSize(m.window, m.windowed.w, m.windowed.h);
+    SDL_SetWindowPosition(m.window, m.windowed.x, m.windowed.y);
+  }
+#endif
+  m.fullscreen = on;
+}
+
+bool Window::fullscreen() const { return impl_->fullscreen; }
 
 int Window::displayWidth() const {
   SDL_DisplayMode mode;

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's window: a resizable window showing the 1920x1080 layout letterboxed and scaled,
 // and the events of the mouse, the touch screen and the keys turned into the game's input.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +20,15 @@ struct WindowOptions {
   bool fullscreen = false;
   std::string title = "Tronkel";
   const tk::Assets* assets = nullptr;  // the art tables to draw from; required
+  tk::Image icon;                      // the window's own icon (none when empty)
+  // Told each time the player switches with F11 or Alt+Enter (true: now full screen).
+  std::function<void(bool)> fullscreenSwitched;
 };
+
+// Whether a real display answers: SDL's X11 or Wayland driver starts. Without one (no display
+// named, a display that does not answer, only the offscreen or dummy drivers left) false, with
+// the one line "No hay pantalla: …" to print. A page always has its canvas.
+bool displayAnswers(std::string& error);
 
 // A message box of its own, for a game that stops before its window opens; false without a
 // display.
@@ -43,6 +53,9 @@ class Window {
   void present();
   // Overlays are drawn in the order added, the last one on top; the window does not own them.
   void addOverlay(tk::Overlay* overlay);
+  // Desktop full screen, the layout letterboxed as in a window, or back to the window it was.
+  void setFullscreen(bool on);
+  bool fullscreen() const;
   // A message box over the window that waits for the player to close it.
   void showError(const std::string& text);
 

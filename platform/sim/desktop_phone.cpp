@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/sim/desktop_phone.h"
 
 #include "platform/sim/browser.h"

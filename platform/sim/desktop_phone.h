@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The phone's share, browser and rating on a desktop. There are no apps to hand a text to, so
 // sharing goes through each app's web share address (from the settings), opened in the browser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The advertising service on the desktop, where there is no advert network: every load is
 // ready a little later, and a shown advert is a full-screen overlay of the window with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SHA-1 and Base64 of the browser build, on nettle: the same digests and texts as the desktop's
 // OpenSSL, so a save file carried from one to the other opens.
 #include <nettle/base64.h>

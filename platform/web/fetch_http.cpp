@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/fetch_http.h"
 
 #include <emscripten/fetch.h>

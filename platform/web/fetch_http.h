@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The score-server client of the browser build: form posts through the browser's fetch. The
 // browser owns HTTPS and the certificate checks; plain http:// addresses are refused here as on

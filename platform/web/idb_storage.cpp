@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/web/idb_storage.h"
 
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's files in the browser: a folder of the page's virtual file system mounted on
 // IndexedDB. Files are written there as on a desktop (the same bytes, the same temporary file

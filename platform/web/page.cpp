@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's ways into the game: the browser's Back and the phone keyboard's text arrive as the
 // key and text events a window gets.
 #include "platform/web/page.h"

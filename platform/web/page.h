@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the game's window needs from the page around its canvas.
 namespace tk::web {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shortest text of a double that reads back equal, as std::to_chars(first, last, double)
 // writes it: the fewest significant digits, correctly rounded, in fixed or scientific form,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The phone's share, browser and rating in a browser tab. Where the browser has the Web Share
 // API (phones do) a share hands the text to it and the system's sheet picks the app, so every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: the input is the arguments, each closed by a zero byte.
 #include "app/options.h"
 #include "tests/fuzz/support.h"

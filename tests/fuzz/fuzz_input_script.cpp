@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless input script: any text parses or is refused with one line, and what parses is
 // in frame order.
 #include "platform/headless/script.h"

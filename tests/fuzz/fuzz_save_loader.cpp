@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save loader on any bytes, and on any text enciphered with its right digest (so that the
 // JSON reading is reached). Whatever it opens, a close and a reopen give the same table.
 #include <map>

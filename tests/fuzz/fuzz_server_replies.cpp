@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The submission and season replies of both tables, read by the game's own handlers: nothing
 // crashes, and an id is only ever one the save file holds exactly.
 #include "core/numbers.h"

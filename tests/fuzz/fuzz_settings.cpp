@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: any text is taken or refused with one line; what is taken keeps a valid
 // cipher key and server secret.
 #include "platform/settings.h"

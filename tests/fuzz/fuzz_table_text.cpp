@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table text of the server: cut into rows and fields and drawn as columns.
 #include "leaderboard/tabla_puntajes.h"
 #include "tests/fuzz/support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the fuzz targets share: one headless game per process, on a scratch folder, and the
 // input as a text.

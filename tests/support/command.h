@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs one of the project's programs as a player or an operator would, from a shell.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A whole game, headless, on a fresh save folder: the fixture that tests of every screen use.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A throw-away PostgreSQL cluster in a temporary folder, started with Debian's initdb and pg_ctl
 // for the tests and benchmarks of the score server. As root it runs the cluster as the postgres

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PNG pictures read back for tests, and how far two of them are apart.
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/real_score_server.h"
 
 #include <chrono>

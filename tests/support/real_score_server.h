@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // tronkel-server's own service, store and HTTPS front, run inside a test on a free loopback
 // port, with a certificate made for it and a clock the test can move on by whole days.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/score_server.h"
 
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A score server on loopback for the HTTP client and the online screens: HTTPS with a
 // certificate made at start-up, the game's five paths answered simply, every request recorded,

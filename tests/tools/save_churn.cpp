@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves without end, as a game does, on the folder it is given: each save writes the number n
 // and a text made from n, and n goes to stdout once the save is complete. The crash test kills
 // it at random moments and checks that the file holds the last reported save or the one after.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loopback score server of the tests, on its own: for looking at the online screens in a real
 // window. It writes a settings file that points the game at it and serves until interrupted.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An hour of game time (216,000 frames) of scripted play across the menu and its panels, runs
 // with their offers and pauses, the after-game screen and the reward room, against a stand-in
 // server that answers every request. The resident memory at frame 216,000 must be within 5 MiB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small driver for headless Chromium over the DevTools protocol on a pipe: no WebSocket, no
 // downloaded browser. One page at a time is all the tests need.
 import { spawn } from 'node:child_process';

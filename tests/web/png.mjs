@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Just enough PNG to compare two pictures: 8-bit RGB or RGBA, not interlaced (what the browser's
 // screenshots and the game's --shot files are).
 import { inflateSync } from 'node:zlib';

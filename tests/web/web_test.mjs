@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser build in a real headless Chromium: the page loads and shows the title and the menu
 // as the desktop draws them, a name is typed into the dialog, a run is played by touch and lost,
 // the after-game screen reads the table from a loopback score server, and a reload keeps the
