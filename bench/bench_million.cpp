@@ -9,8 +9,8 @@
 //
 // The filled SQLite file is kept (in $TRONKEL_BENCH_DIR, else the system's temporary folder) and
 // used again by the next run; PostgreSQL runs on a throw-away cluster and is filled each time.
-// bench_million --fill FILE only fills FILE and writes the players' ids to FILE.ids, for the
-// same load through HTTP (scripts/bench-server).
+// bench_million --fill DB IDS [PLAYERS] only fills the current season of DB and writes the
+// players' ids to IDS, for the same load through HTTP (scripts/bench-server).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,7 +34,6 @@ using namespace tronkel;
 using Clock = std::chrono::steady_clock;
 
 constexpr int64_t kMainPlayers = 1000000;
-constexpr int64_t kHiddenPlayers = 250000;
 constexpr int kFillThreads = 64;
 constexpr int kFetches = 20000;
 constexpr int64_t kSeason = 1798243200;  // 2026-12-21
@@ -54,19 +53,21 @@ int64_t scoreFor(std::mt19937_64& random) {
 }
 
 // Fills the main table and the hidden one (the first quarter of the players play both).
-std::vector<int64_t> fill(server::Store& store) {
-  std::vector<int64_t> ids(kMainPlayers);
+std::vector<int64_t> fill(server::Store& store, int64_t players = kMainPlayers,
+                          int64_t season = kSeason) {
+  std::vector<int64_t> ids(players);
   std::atomic<int64_t> next = 0;
   std::vector<std::thread> threads;
   for (int t = 0; t < kFillThreads; ++t)
     threads.emplace_back([&, t] {
       std::mt19937_64 random(t);
-      for (int64_t i; (i = next++) < kMainPlayers;) {
-        ids[i] = *store.submit(server::Board::Main, std::nullopt, "P" + std::to_string(i),
-                               scoreFor(random), kSeason, i);
-        if (i < kHiddenPlayers)
-          store.submit(server::Board::Hidden, ids[i], "P" + std::to_string(i), scoreFor(random),
-                       kSeason, i);
+      for (int64_t i; (i = next++) < players;) {
+        std::string name(1, 'P');
+        name += std::to_string(i);
+        ids[i] =
+            *store.submit(server::Board::Main, std::nullopt, name, scoreFor(random), season, i);
+        if (i < players / 4)
+          store.submit(server::Board::Hidden, ids[i], name, scoreFor(random), season, i);
       }
     });
   for (std::thread& t : threads) t.join();
@@ -183,9 +184,18 @@ BENCHMARK(BM_MillionPlayersPostgres)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--fill") {
-    auto store = server::openStore(std::string("sqlite:") + argv[2]);
-    writeIds(std::string(argv[2]) + ".ids", fill(*store));
+  // --fill DB IDS [PLAYERS]: fills the current season of DB (sqlite:PATH or postgresql://...)
+  // and writes the players' ids to IDS, for a load through HTTP.
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--fill") {
+    int64_t players = argc == 5 ? std::atoll(argv[4]) : kMainPlayers;
+    int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+    // Weeks counted from a Monday, as the server's default seasons.
+    int64_t monday = 4 * 86400, week = 7 * 86400;
+    int64_t season = monday + (now - monday) / week * week;
+    auto store = server::openStore(argv[2]);
+    writeIds(argv[3], fill(*store, players, season));
     return 0;
   }
   benchmark::Initialize(&argc, argv);
