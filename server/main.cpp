@@ -41,7 +41,7 @@ const char* kUsage =
     "Options:\n"
     "  --settings FILE     JSON object: listen, cert_file, key_file, server_secret, db,\n"
     "                      season_days, cors_origin, the store's settings and the limits\n"
-    "                      (see the README): db_pool (16), db_connect_timeout_seconds (5),\n"
+    "                      (see the README): db_pool (24), db_connect_timeout_seconds (5),\n"
     "                      sqlite_readers (24), mark_file, prune_after_days (365),\n"
     "                      requests_per_second (20), request_burst (60),\n"
     "                      max_connections (16384), max_connections_per_address (32),\n"

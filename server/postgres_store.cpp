@@ -2,6 +2,7 @@
 #include "server/postgres_store.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <charconv>
@@ -106,6 +107,18 @@ class Connection {
   // cannot be known, so it is never run again.
   bool commitSent() const { return commitSent_; }
   void startAttempt() { commitSent_ = false; }
+  void commitWillBeSent() { commitSent_ = true; }
+
+  // A pooled connection whose server has gone (restarted, or dropped it while idle) has its
+  // goodbye waiting to be read: found before use, it is made anew, and nothing runs on it.
+  void checkIdle() {
+    // An idle connection is told nothing by a live server, so anything to read means it is done.
+    pollfd p{PQsocket(conn_), POLLIN, 0};
+    if (p.fd < 0 || broken() || ::poll(&p, 1, 0) != 0) {
+      PQreset(conn_);
+      prepared_.clear();
+    }
+  }
 
   // After a lost connection: try once to get it back, with its statements prepared anew.
   void mend() {
@@ -141,42 +154,20 @@ class PostgresStore : public Store {
 
   std::optional<int64_t> submit(Board board, std::optional<int64_t> id, const std::string& name,
                                 int64_t score, int64_t season, int64_t atMicros) override {
-    return with(false, [&](Connection& c) -> std::optional<int64_t> {
-      c.exec("BEGIN");
-      int64_t player = 0, created = 0;
-      if (id) {
-        Result found = c.run(sql::kFindPlayer, {num(*id)});
-        if (found.rows() == 1) {
-          if (found.integer(0, 0) != 0) {
-            c.exec("ROLLBACK");
-            return std::nullopt;  // banned
-          }
-          player = *id;
-        }
-      }
-      if (player != 0) {
-        // Also holds the player's row until the commit, so that two submissions of one player
-        // from two servers count their scores one after the other.
-        c.run(sql::kUpdatePlayer, {name, num(season), num(player)});
-      } else {
-        for (int tries = 0; player == 0; ++tries) {
-          if (tries == 16) throw StoreError("no free id found");
-          Result added = c.run(sql::kNewPlayer, {num(randomId()), name, num(season)});
-          if (added.rows() == 1) player = added.integer(0, 0);
-        }
-        created = player;
-      }
-      std::optional<int64_t> old;
-      Result was = c.run(sql::kOldScore, {num(int64_t(board)), num(season), num(player)});
-      if (was.rows() == 1) old = was.integer(0, 0);
-      if (!old || score > *old) {
-        c.run(sql::kKeepScore,
-              {num(int64_t(board)), num(season), num(player), num(score), num(atMicros)});
-        change(c, sql::countChange(board, season, old, score));
-      }
-      c.exec("COMMIT");
-      return created;
-    });
+    for (int tries = 0; tries < 16; ++tries) {
+      int64_t answer = with(false, [&](Connection& c) {
+        // One statement that is its own transaction: once sent, whether it was made cannot be
+        // known if the connection breaks, so it is never sent twice.
+        c.commitWillBeSent();
+        return c
+            .run(kSubmit, {num(int64_t(board)), num(id.value_or(-1)), name, num(score), num(season),
+                           num(atMicros), num(randomId())})
+            .integer(0, 0);
+      });
+      if (answer == -1) return std::nullopt;  // banned
+      if (answer >= 0) return answer;
+    }
+    throw StoreError("no free id found");
   }
 
   std::vector<TableRow> table(Board board, int64_t season, int limit, int64_t askingId) override {
@@ -308,6 +299,7 @@ class PostgresStore : public Store {
   }
 
  private:
+  static constexpr const char* kSubmit = "SELECT tronkel_submit($1, $2, $3, $4, $5, $6, $7)";
   static constexpr const char* kFindPlayerLocked =
       "SELECT banned FROM players WHERE id = $1 FOR UPDATE";
   static constexpr const char* kRenameReturning =
@@ -379,6 +371,8 @@ class PostgresStore : public Store {
     if (!idle_.empty()) {
       auto c = std::move(idle_.back());
       idle_.pop_back();
+      lock.unlock();
+      c->checkIdle();
       return c;
     }
     ++open_;

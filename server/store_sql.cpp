@@ -40,6 +40,76 @@ std::vector<Migration> migrations(Engine engine) {
         std::to_string(level) + ", " + bucket + ", COUNT(*) FROM scores GROUP BY board, season, " +
         bucket);
   }
+  // PostgreSQL does a submission in one call of a function of its own, so that it costs one
+  // round trip; SQLite runs the same steps as statements on its one writing connection. The
+  // answer is the new id, 0 for a known player, -1 for a banned one, -2 when the drawn id is
+  // taken already (the caller draws another).
+  Migration submitFunction{3, {}};
+  if (engine == Engine::Postgres)
+    submitFunction.statements.push_back(R"(
+CREATE OR REPLACE FUNCTION tronkel_submit(p_board SMALLINT, p_id BIGINT, p_name TEXT,
+    p_score BIGINT, p_season BIGINT, p_at BIGINT, p_new BIGINT) RETURNS BIGINT
+LANGUAGE plpgsql AS $f$
+DECLARE
+  v_banned SMALLINT;
+  v_player BIGINT := 0;
+  v_created BIGINT := 0;
+  v_old BIGINT;
+  v_level INT;
+  v_new_bucket BIGINT;
+  v_old_bucket BIGINT;
+BEGIN
+  IF p_id > 0 THEN
+    -- Holds the player's row until the commit: two submissions of one player from two servers
+    -- count their scores one after the other.
+    SELECT banned INTO v_banned FROM players WHERE id = p_id FOR UPDATE;
+    IF FOUND THEN
+      IF v_banned <> 0 THEN
+        RETURN -1;
+      END IF;
+      v_player := p_id;
+      UPDATE players SET name = p_name, last_season = p_season WHERE id = p_id;
+    END IF;
+  END IF;
+  IF v_player = 0 THEN
+    INSERT INTO players (id, name, last_season) VALUES (p_new, p_name, p_season)
+      ON CONFLICT (id) DO NOTHING;
+    IF NOT FOUND THEN
+      RETURN -2;
+    END IF;
+    v_player := p_new;
+    v_created := p_new;
+  END IF;
+  SELECT score INTO v_old FROM scores
+    WHERE board = p_board AND season = p_season AND player = v_player;
+  IF v_old IS NOT NULL AND p_score <= v_old THEN
+    RETURN v_created;
+  END IF;
+  INSERT INTO scores (board, season, player, score, submitted)
+    VALUES (p_board, p_season, v_player, p_score, p_at)
+    ON CONFLICT (board, season, player) DO UPDATE
+    SET score = excluded.score, submitted = excluded.submitted;
+  -- The counts, level by level and the lower bucket first, so that every transaction takes its
+  -- rows in one order.
+  FOR v_level IN 0..)" + std::to_string(kLevels - 1) +
+                                        R"( LOOP
+    v_new_bucket := p_score >> (v_level * )" +
+                                        std::to_string(kShift) + R"();
+    IF v_old IS NOT NULL THEN
+      v_old_bucket := v_old >> (v_level * )" +
+                                        std::to_string(kShift) + R"();
+      EXIT WHEN v_old_bucket = v_new_bucket;
+      INSERT INTO rank_counts (board, season, level, bucket, n)
+        VALUES (p_board, p_season, v_level, v_old_bucket, -1)
+        ON CONFLICT (board, season, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n;
+    END IF;
+    INSERT INTO rank_counts (board, season, level, bucket, n)
+      VALUES (p_board, p_season, v_level, v_new_bucket, 1)
+      ON CONFLICT (board, season, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n;
+  END LOOP;
+  RETURN v_created;
+END
+$f$)");
   return {
       {1,
        {"CREATE TABLE players (" + id + ", name TEXT NOT NULL, last_season BIGINT NOT NULL)",
@@ -48,10 +118,11 @@ std::vector<Migration> migrations(Engine engine) {
         "submitted BIGINT NOT NULL, PRIMARY KEY (board, season, player))",
         "CREATE INDEX scores_order ON scores (board, season, score DESC, submitted, player)"}},
       counts,
+      submitFunction,
   };
 }
 
-int latestVersion() { return 2; }
+int latestVersion() { return 3; }
 
 std::optional<Statement> countChange(Board board, int64_t season, std::optional<int64_t> from,
                                      std::optional<int64_t> to) {
