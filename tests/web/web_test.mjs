@@ -226,6 +226,12 @@ const waitRoom = (room, timeout = 30000) => page.waitFor(
   `Module._tronkel_web_state && JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).room === ${JSON.stringify(room)}`,
   { timeout, what: `the room ${room}` });
 const frame = async () => (await state()).frame;
+// A reload, waited for until the new document is there (the old one answers until then).
+const reload = async () => {
+  await page.evaluate('window.tronkelBeforeReload = true');
+  await page.reload();
+  await page.waitFor('!window.tronkelBeforeReload', { timeout: 30000, what: 'the reloaded page' });
+};
 
 // The desktop's picture of the same frame, after the same input.
 function desktopShot(frameNo, script, file) {
@@ -485,7 +491,7 @@ try {
   await page.waitFor('!Module.tronkelStorage.busy', { what: 'the last save' });
 
   // --- a reload keeps everything -------------------------------------------------------------
-  await page.reload();
+  await reload();
   await waitRoom('rm_menu', 60000);
   await sleep(1500);
   const again = await state();
@@ -534,7 +540,7 @@ try {
     Module.tronkelStorage.flush();
   })()`);
   await page.waitFor('!Module.tronkelStorage.busy', { what: 'the carried file in IndexedDB' });
-  await page.reload();
+  await reload();
   await waitRoom('rm_menu', 60000);
   await sleep(500);
   const fromDesktop = (await state()).globals;
@@ -578,7 +584,7 @@ try {
     await siteDown();
     await page.send('Network.enable');
     await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-    await page.reload();
+    await reload();
     await waitRoom('rm_menu', 60000).then(() => check('offline, a reload reaches the menu', true),
       (e) => check('offline, a reload reaches the menu', false, e.message));
     await sleep(500);
@@ -620,7 +626,7 @@ try {
     check('while the tab is open, the page stays whole at its version', mid[0] === vA && mid[1].every((n) => filesOf(siteDir).includes(n)),
       `${mid[0]}: ${mid[1].join(', ')}`);
     check('the next version is kept whole before it is used', !!waiting);
-    await page.reload();  // the next start takes it
+    await reload();  // the next start takes it
     await page.waitFor(`window.tronkelVersion === '${vB}'`, { timeout: 30000, what: 'the next version' }).catch(() => {});
     await waitRoom('rm_menu', 60000).catch(() => {});
     const now = [await page.evaluate('window.tronkelVersion'), await loaded()];
