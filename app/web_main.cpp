@@ -14,6 +14,7 @@
 #include "app/runs.h"
 #include "app/window_game.h"
 #include "platform/web/idb_storage.h"
+#include "platform/web/page.h"
 #include "platform/web/web_phone.h"
 
 namespace {
@@ -81,6 +82,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tronkel_web_state() {
   nlohmann::json j;
   game->game().dump(j);
   text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return text.c_str();
+}
+
+// The page is out of sight (a hidden tab, a locked phone, another app) or held upright: a run
+// that is going pauses as on Back, at once, and nothing runs until the page is back; then the
+// game goes on from where it stood, catching up no frames.
+extern "C" EMSCRIPTEN_KEEPALIVE void tronkel_web_away(int away) {
+  if (!game) return;
+  const auto now = tronkel::WindowGame::Clock::now();
+  if (!away) {
+    game->resync(now);
+    emscripten_resume_main_loop();
+    return;
+  }
+  tk::Game& g = game->game();
+  if (!game->advertShown() && g.firstByName("control_pausa") && !g.firstByName("sys_pausa")) {
+    tronkel_web_back();
+    try {
+      game->pump();
+      game->resync(now);
+      game->advance(now);  // the one frame in which Back pauses the run
+    } catch (const std::exception& e) {
+      return stop(tronkel::reportRunError(e));
+    }
+  }
+  emscripten_pause_main_loop();
+}
+
+// The screen on show, for the page's own buttons.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tronkel_web_room() {
+  static std::string text;
+  text = game ? game->game().room().name : "";
   return text.c_str();
 }
 

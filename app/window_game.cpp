@@ -121,6 +121,8 @@ void WindowGame::start() {
   started_ = true;
 }
 
+bool WindowGame::advertShown() const { return ads_->shown(); }
+
 bool WindowGame::pump() { return window_->pump(game().input()); }
 
 WindowGame::Clock::time_point WindowGame::advance(Clock::time_point now) {

@@ -50,6 +50,9 @@ class WindowGame {
   // Runs the frames that are due by now at a fixed 60 a second (at most four to catch up) and
   // shows the picture when any ran. Returns when the next frame is due.
   Clock::time_point advance(Clock::time_point now);
+  // The next frame is due at now: after a stretch away nothing is caught up.
+  void resync(Clock::time_point now) { next_ = now; }
+  bool advertShown() const;
 
  private:
   WindowGame() = default;

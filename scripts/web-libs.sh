@@ -49,10 +49,19 @@ tronkel_web_libs() {
   local prefix="$cache/em$em-sdl$sdl-ttf$ttf-ft$ft-mix$mix-nettle$nettle"
   TRONKEL_WEB_PREFIX=$prefix
   [ -f "$prefix/.complete" ] && return 0
+  # One build of the cache at a time: a second build (CI beside a developer's scripts/web) waits
+  # for the first and then finds the libraries made.
+  mkdir -p "$cache"
+  exec {lockfd}>"$cache/.lock"
+  if ! flock -n "$lockfd"; then
+    echo "Waiting for another build of the web libraries in $cache"
+    flock "$lockfd"
+  fi
+  if [ -f "$prefix/.complete" ]; then exec {lockfd}>&-; return 0; fi
 
   echo "Building the web libraries into $prefix (once; about five minutes)"
   local src="$prefix/src" work="$prefix/build" jobs
-  jobs=$(nproc)
+  jobs=${TRONKEL_JOBS:-$(nproc)}
   mkdir -p "$src" "$work"
   local p
   for p in $TRONKEL_WEB_SOURCES; do
@@ -105,4 +114,5 @@ tronkel_web_libs() {
     && cp *.h '$prefix/include/nettle/'"
   rm -rf "$work" "$src"  # the libraries are all that later builds need
   touch "$prefix/.complete"
+  exec {lockfd}>&-
 }

@@ -1,12 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "platform/web/fetch_http.h"
 
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/log.h"
+
+// A page served from this machine may reach its own address in plain http: the request never
+// leaves the machine (scripts/web passes the local score server through there).
+// clang-format off
+EM_JS(int, tronkel_own_loopback, (const char* address), {
+  try {
+    var url = new URL(UTF8ToString(address));
+    var host = location.hostname;
+    var loopback = host === "127.0.0.1" || host === "localhost" || host === "[::1]";
+    return loopback && location.protocol === "http:" && url.origin === location.origin ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+// clang-format on
 
 namespace tk {
 
@@ -61,7 +77,7 @@ int FetchHttp::post(const std::string& url, const std::string& body) {
   Request& req = *r;
   const int handle = req.handle;  // finish() lets go of the request
   active_.push_back(std::move(r));
-  if (!isHttps(url)) {
+  if (!isHttps(url) && !tronkel_own_loopback(url.c_str())) {
     finish(req, -1, "", "only https:// addresses are allowed");
     return handle;
   }

@@ -2,8 +2,9 @@
 #pragma once
 // The score-server client of the browser build: form posts through the browser's fetch. The
 // browser owns HTTPS and the certificate checks; plain http:// addresses are refused here as on
-// the desktop, a reply longer than the cap counts as a failure, and a request gives up after the
-// time-out. Redirects are the browser's to follow: a page cannot turn them off.
+// the desktop (but for the page's own address when the page itself comes from this machine in
+// http, as scripts/web serves it), a reply longer than the cap counts as a failure, and a request
+// gives up after the time-out. Redirects are the browser's to follow: a page cannot turn them off.
 // The fetch's callbacks run on the page's one thread, between frames, and post the reply as an
 // Http event.
 #include <cstddef>

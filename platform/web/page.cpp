@@ -21,21 +21,22 @@ void setTextInput(bool on) { tronkel_page_text_input(on ? 1 : 0); }
 
 }  // namespace tk::web
 
-// The browser's Back (history) is the phone's Back key: pressed and released.
-extern "C" EMSCRIPTEN_KEEPALIVE void tronkel_web_back() {
+namespace {
+
+void pushKey(SDL_Scancode scancode, SDL_Keycode sym) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e{};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
     SDL_PushEvent(&e);
   }
 }
 
 // Text typed on a phone's keyboard, in pieces that fit a text event and never split a
 // character.
-extern "C" EMSCRIPTEN_KEEPALIVE void tronkel_web_text(const char* utf8) {
+void pushText(const char* utf8) {
   std::string text = utf8 ? utf8 : "";
   const size_t room = sizeof(SDL_TextInputEvent::text) - 1;
   size_t at = 0;
@@ -49,4 +50,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tronkel_web_text(const char* utf8) {
     SDL_PushEvent(&e);
     at += n;
   }
+}
+
+}  // namespace
+
+// The browser's Back (history) is the phone's Back key: pressed and released.
+extern "C" EMSCRIPTEN_KEEPALIVE void tronkel_web_back() {
+  pushKey(SDL_SCANCODE_AC_BACK, SDLK_AC_BACK);
+}
+
+// The page's text box changed: so many characters went from the end of the game's field and
+// these came after them. Once the box holds text the game's caret is kept at the end of its
+// field; the first text typed into an empty box replaces the field's selected suggestion.
+extern "C" EMSCRIPTEN_KEEPALIVE void tronkel_web_edit(int erased, const char* utf8, int atEnd) {
+  if (atEnd) pushKey(SDL_SCANCODE_END, SDLK_END);
+  for (int i = 0; i < erased; ++i) pushKey(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+  pushText(utf8);
 }

@@ -7,3 +7,6 @@ namespace tk::web {
 void setTextInput(bool on);
 
 }  // namespace tk::web
+
+// The browser's Back, as the phone's Back key: a press and a release for the next pump.
+extern "C" void tronkel_web_back();

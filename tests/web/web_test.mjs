@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: MIT
-// The browser build in a real headless Chromium: the page loads and shows the title and the menu
-// as the desktop draws them, a name is typed into the dialog, a run is played by touch and lost,
-// the after-game screen reads the table from a loopback score server, and a reload keeps the
-// name and the coins. The save file then opens in the desktop build too.
+// The browser build in a real headless Chromium: the site is served as a host should serve it
+// (only its own files, compressed, hashed names kept for good, the page asked again), the page
+// loads with a progress bar and shows the title and the menu as the desktop draws them, a name
+// is typed into the dialog as phone keyboards type (composition, a dead key, autocorrect), a run
+// is played by touch, paused by Back, by a hidden tab and by turning the phone upright, and
+// lost; the after-game screen reads the table from a loopback score server, a reload keeps the
+// name and the coins, a second tab is refused, the page plays offline from its service worker,
+// an update arrives whole, and a stalled download offers a retry. The save file then opens in
+// the desktop build too.
 //
 //   node tests/web/web_test.mjs --web build-web --native build-asan [--out DIR]
 //
-// --native names a desktop build with tronkel and tests/tronkel_test_server. The pictures of each
-// step and the measurements (web-report.json) go to --out (default: a fresh temporary folder).
+// --web is the browser build (its site/ folder is served); --native names a desktop build with
+// tronkel and tests/tronkel_test_server. The pictures of each step and the measurements
+// (web-report.json) go to --out (default: a fresh temporary folder).
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, writeFileSync, existsSync, statSync, mkdirSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, writeFileSync, existsSync, mkdirSync, readdirSync, cpSync } from 'node:fs';
+import { createServer, get as httpGet } from 'node:http';
 import { tmpdir } from 'node:os';
-import { join, resolve, extname } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { Browser } from './cdp.mjs';
+import { siteHandler, FOREVER, REVALIDATE } from '../../scripts/web-serve.mjs';
 import { decodePng, comparePictures } from './png.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) => {
@@ -26,6 +33,7 @@ const nativeDir = resolve(args.native ?? 'build-asan');
 const out = resolve(args.out ?? mkdtempSync(join(tmpdir(), 'tronkel-web-')));
 mkdirSync(out, { recursive: true });
 const work = mkdtempSync(join(tmpdir(), 'tronkel-web-work-'));
+const here = dirname(fileURLToPath(import.meta.url));
 const NAME = 'Ñandú Veloz';
 // Two pictures of the same screen match when the mean channel difference stays under MEAN and
 // under FAR of the pixels differ by more than 48 in a channel: the browser draws on WebGL and the
@@ -43,26 +51,56 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const log = (t) => { if (process.env.TRONKEL_WEB_VERBOSE) console.log(`  ${t}`); };
 
 // --- the page, served on loopback with the site's settings.json ---------------------------
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.json': 'application/json' };
-// The same page under /own/ has a settings.json of its own, pointing at the game's own server.
+// The site's folder is served by the same handler as scripts/web's. The same page under /own/
+// has a settings.json of its own, pointing at the game's own server. The test may switch the
+// folder (an update), stall the downloads, or take the whole site off the network.
+const siteDir = join(webDir, 'site');
 let siteSettings = '{}', ownSettings = '{}';
+let serving = siteDir, stall = false, slowNetwork = false;
+const handlers = new Map();
+const handlerFor = (dir) => {
+  if (!handlers.has(dir)) handlers.set(dir, siteHandler(dir, { settings: (req) => (req.tronkelOwn ? ownSettings : siteSettings) }));
+  return handlers.get(dir);
+};
+const sockets = new Set();
 const site = createServer((req, res) => {
-  let path = new URL(req.url, 'http://x').pathname;
-  const own = path.startsWith('/own/');
-  if (own) path = path.slice(4);
-  const name = path === '/' ? 'index.html' : path.slice(1);
-  if (name === 'settings.json') {
-    res.writeHead(200, { 'Content-Type': types['.json'] });
-    return res.end(own ? ownSettings : siteSettings);
+  if (req.url.startsWith('/own/')) { req.url = req.url.slice(4); req.tronkelOwn = true; }
+  // A stalled network: the program's files start and never finish.
+  if (stall && /\.(wasm|data)$/.test(new URL(req.url, 'http://x').pathname)) {
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream' });
+    res.write(Buffer.alloc(1000));
+    return;
   }
-  const file = join(webDir, name);
-  if (name.includes('/') || name.includes('..') || !existsSync(file)) { res.writeHead(404); return res.end(); }
-  res.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
-  res.end(readFileSync(file));
+  // A phone's slow 4G, as DevTools has it: 562 ms of round trip, 1.6 Mbit/s down.
+  if (slowNetwork) {
+    const end = res.end.bind(res), write = res.write.bind(res);
+    res.end = (body) => {
+      const bytes = body ? Buffer.from(body) : Buffer.alloc(0);
+      let at = 0;
+      const step = () => {
+        if (at >= bytes.length) return end();
+        const n = Math.min(16384, bytes.length - at);
+        write(bytes.subarray(at, at + n));
+        at += n;
+        // One line for every request: the bytes of all of them share its rate.
+        lineFreeAt = Math.max(lineFreeAt, Date.now()) + (n / SLOW_BYTES_PER_SECOND) * 1000;
+        setTimeout(step, lineFreeAt - Date.now());
+      };
+      setTimeout(step, 562);
+      return res;
+    };
+  }
+  handlerFor(serving)(req, res);
 });
+const SLOW_BYTES_PER_SECOND = 1.6e6 / 8 * 0.9;
+let lineFreeAt = 0;
+site.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
 await new Promise((r) => site.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${site.address().port}`;
+const sitePort = site.address().port;
+const origin = `http://127.0.0.1:${sitePort}`;
+const siteDown = () => new Promise((r) => { site.close(r); for (const s of sockets) s.destroy(); });
+const siteUp = () => new Promise((r) => site.listen(sitePort, '127.0.0.1', r));
+const fileNamed = (dir, re) => readdirSync(dir).find((f) => re.test(f));
 
 // --- the score server, which lets the page's origin read its answers -----------------------
 const serverSettings = join(work, 'server.json');
@@ -110,6 +148,65 @@ ownSettings = JSON.stringify({ server_url: `https://localhost:${ownAddress.slice
 const spkiOf = (pem) => execFileSync('sh', ['-c', `openssl x509 -in '${pem}' -pubkey -noout | ` +
   'openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | base64']).toString().trim();
 
+// --- what goes over the wire ------------------------------------------------------------------
+const ask = (path, headers = {}) => new Promise((done, fail) => {
+  httpGet(`${origin}${path}`, { headers }, (res) => {
+    const parts = [];
+    res.on('data', (c) => parts.push(c));
+    res.on('end', () => done({ status: res.statusCode, headers: res.headers, bytes: Buffer.concat(parts) }));
+  }).on('error', fail);
+});
+{
+  const wasm = fileNamed(siteDir, /^tronkel\.[0-9a-f]{12}\.wasm$/), js = fileNamed(siteDir, /^tronkel\.[0-9a-f]{12}\.js$/);
+  const data = fileNamed(siteDir, /^tronkel\.[0-9a-f]{12}\.data$/);
+  check('the program, its code and its data carry a hash in their names', !!(wasm && js && data), [js, wasm, data].join(', '));
+  const cases = [  // path, Accept-Encoding, the encoding and type that must come back
+    [`/${wasm}`, 'gzip, deflate, br', 'br', 'application/wasm'],
+    [`/${wasm}`, 'gzip', 'gzip', 'application/wasm'],
+    [`/${wasm}`, 'br;q=0, gzip', 'gzip', 'application/wasm'],
+    [`/${wasm}`, '', undefined, 'application/wasm'],
+    [`/${js}`, 'br', 'br', 'text/javascript; charset=utf-8'],
+    [`/${data}`, 'gzip, br', 'br', 'application/octet-stream'],
+    ['/', 'gzip, br', 'br', 'text/html; charset=utf-8'],
+    ['/manifest.webmanifest', 'gzip', 'gzip', 'application/manifest+json'],
+    ['/sw.js', 'br', 'br', 'text/javascript; charset=utf-8'],
+  ];
+  for (const [path, enc, want, type] of cases) {
+    const r = await ask(path, enc ? { 'Accept-Encoding': enc } : {});
+    check(`${path.replace(/\.[0-9a-f]{12}\./, '.HASH.')} for "${enc}" comes ${want ?? 'uncompressed'} as ${type}`,
+      r.status === 200 && r.headers['content-encoding'] === want && r.headers['content-type'] === type &&
+      r.headers.vary === 'Accept-Encoding', `${r.status} ${r.headers['content-encoding']} ${r.headers['content-type']}`);
+  }
+  report.wire = {};
+  for (const [name, enc] of [['identity', ''], ['gzip', 'gzip'], ['brotli', 'br']]) {
+    let n = 0;
+    for (const f of ['/', `/${js}`, `/${wasm}`, `/${data}`]) n += (await ask(f, enc ? { 'Accept-Encoding': enc } : {})).bytes.length;
+    report.wire[name] = n;
+  }
+  const hashed = await ask(`/${wasm}`), page = await ask('/');
+  check('hashed files are kept for a year', hashed.headers['cache-control'] === FOREVER, hashed.headers['cache-control']);
+  check('the page is asked again each start', page.headers['cache-control'] === REVALIDATE, page.headers['cache-control']);
+  const again = await ask('/', { 'If-None-Match': page.headers.etag });
+  check('an unchanged page is answered "not modified"', again.status === 304 && again.bytes.length === 0, String(again.status));
+  const strays = ['/CMakeCache.txt', '/tronkel.js', '/tronkel.wasm', '/build.ninja', '/../CMakeLists.txt', `/${wasm}.br`, '/.ninja_log'];
+  const leaks = [];
+  for (const f of strays) if ((await ask(f)).status !== 404) leaks.push(f);
+  check('only the page\'s own files are served', leaks.length === 0, leaks.join(', '));
+  const manifest = JSON.parse((await ask('/manifest.webmanifest')).bytes);
+  const icons = manifest.icons ?? [];
+  check('the manifest names the app in Spanish, full screen and sideways',
+    manifest.name === 'Tronkel' && manifest.short_name && manifest.lang === 'es' && /[a-z]/.test(manifest.description) &&
+    manifest.display === 'fullscreen' && manifest.orientation === 'landscape' && manifest.theme_color && manifest.background_color,
+    JSON.stringify({ ...manifest, icons: undefined }));
+  const iconOk = [];
+  for (const [size, purpose] of [[192, 'any'], [512, 'any'], [512, 'maskable']]) {
+    const icon = icons.find((i) => i.sizes === `${size}x${size}` && i.purpose === purpose);
+    const picture = icon && decodePng((await ask(`/${icon.src}`)).bytes);
+    iconOk.push(!!picture && picture.width === size && picture.height === size);
+  }
+  check('the manifest\'s icons (192, 512 and a maskable 512) are pictures of their size', iconOk.every(Boolean), iconOk.join(', '));
+}
+
 const browser = await Browser.launch({ userDataDir: join(work, 'profile'), log,
   args: [`--ignore-certificate-errors-spki-list=${spkiOf(s.server_ca_file)},${spkiOf(join(ownDir, 'cert.pem'))}`] });
 let page = await browser.newPage({ width: 1920, height: 1080 });
@@ -130,6 +227,12 @@ const waitRoom = (room, timeout = 30000) => page.waitFor(
   `Module._tronkel_web_state && JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).room === ${JSON.stringify(room)}`,
   { timeout, what: `the room ${room}` });
 const frame = async () => (await state()).frame;
+// A reload, waited for until the new document is there (the old one answers until then).
+const reload = async () => {
+  await page.evaluate('window.tronkelBeforeReload = true');
+  await page.reload();
+  await page.waitFor('!window.tronkelBeforeReload', { timeout: 30000, what: 'the reloaded page' });
+};
 
 // The desktop's picture of the same frame, after the same input.
 function desktopShot(frameNo, script, file) {
@@ -167,6 +270,12 @@ try {
   // performance.now() counts from the navigation: how much of it was loading, the rest the title.
   report.loadToTitleMs = Math.round(await page.evaluate('Module.tronkelStartedAt'));
   console.log(`     ${report.loadToMenuMs} ms from navigation to the menu, ${report.loadToTitleMs} ms of it to the title`);
+  const [got, fillWidth, bar] = await page.evaluate(
+    "[Module.tronkelReceived, document.getElementById('fill').style.width, document.getElementById('count').textContent]");
+  const programBytes = ['js', 'wasm', 'data'].reduce((n, ext) =>
+    n + readFileSync(join(siteDir, fileNamed(siteDir, new RegExp(`^tronkel\\.[0-9a-f]{12}\\.${ext}$`)))).length, 0);
+  check('the loading bar counted every byte of the program', got === programBytes && parseFloat(fillWidth) === 100,
+    `${got} of ${programBytes} bytes, ${fillWidth}, "${bar}"`);
 
   // --- the name dialog, typed as a phone's keyboard types -----------------------------------
   await page.waitFor('Module.tronkelWantsText === true', { what: 'the name dialog' });
@@ -175,8 +284,19 @@ try {
   // The box comes filled with a suggestion: the player clears it first.
   await page.key('End', 'End', 35);
   for (let i = 0; i < 20; i++) await page.key('Backspace', 'Backspace', 8);
-  await page.insertText(NAME);
-  await sleep(200);
+  // A keyboard with suggestions composes a word in place, then commits it; a dead key composes
+  // its accent, then the accented letter; autocorrect replaces a word typed wrong; Backspace.
+  for (const step of ['Ñ', 'Ña', 'Ñan', 'Ñand']) await page.send('Input.imeSetComposition', { text: step, selectionStart: step.length, selectionEnd: step.length });
+  await page.insertText('Ñand');
+  await page.send('Input.imeSetComposition', { text: '´', selectionStart: 1, selectionEnd: 1 });
+  await page.insertText('ú');
+  await page.insertText(' Velos!');
+  await page.key('Backspace', 'Backspace', 8);
+  await page.evaluate("document.getElementById('type').setSelectionRange(6, 11), 0");
+  await page.insertText('Veloz');
+  await sleep(300);
+  const composed = await page.evaluate("document.getElementById('type').value");
+  check('the text box holds what was typed', composed === NAME, composed);
   await page.key('Enter', 'Enter', 13);
   await page.waitFor(`JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).globals.nombreusuario === ${JSON.stringify(NAME)}`,
     { what: 'the typed name' }).then(() => check('the typed name is the player\'s name', true),
@@ -204,6 +324,30 @@ try {
   await sleep(300);
   check('a phone held upright is asked to turn', await turnShown());
   await page.screenshot(join(out, 'web-upright.png'));
+  // The full-screen button: usable above the turn-the-phone note, and off the play field.
+  const fullButton = () => page.evaluate(`(() => {
+    const b = document.getElementById('full'), r = b.getBoundingClientRect();
+    const c = document.getElementById('canvas'), s = Math.min(c.clientWidth / 1920, c.clientHeight / 1080);
+    const fx = (c.clientWidth - 1920 * s) / 2, fy = (c.clientHeight - 1080 * s) / 2;
+    const shown = getComputedStyle(b).display !== 'none' && r.width > 0;
+    const top = shown && document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2) === b;
+    const onField = shown && r.right > fx && r.x < fx + 1920 * s && r.bottom > fy && r.y < fy + 1080 * s;
+    return { shown, top, onField };
+  })()`);
+  const upFull = await fullButton();
+  check('held upright, the full-screen button is usable over the note', upFull.shown && upFull.top, JSON.stringify(upFull));
+  // A phone's dense screen: the backing store holds no more than the layout's own pixels over
+  // the play field, 1920 across.
+  for (const dpr of [3.5, 2.625]) {
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 915, height: 412, deviceScaleFactor: dpr, mobile: true });
+    await sleep(500);
+    const [bw, bh] = await backing();
+    const fieldPixels = Math.min(bw, bh * 16 / 9);
+    check(`at a pixel ratio of ${dpr} the play field's backing store is at most 1920 across`,
+      fieldPixels <= 1921 && fieldPixels >= Math.min(1915, 732 * dpr - 4), `${bw}x${bh}`);
+  }
+  const menuFull = await fullButton();
+  check('on the menu the full-screen button can be reached', menuFull.shown && menuFull.top, JSON.stringify(menuFull));
   await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
   await sleep(500);
   check('the canvas follows the page\'s size', (await backing()).join('x') === '1280x800');
@@ -233,6 +377,67 @@ try {
   await page.waitFor('!JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).entities.sys_pausa',
     { timeout: 5000, what: 'the end of the pause' }).then(() => check('Escape resumes it', true),
     (e) => check('Escape resumes it', false, e.message));
+  for (const [w, h, dpr, mobile] of [[1280, 800, 1, false], [915, 412, 2.625, true]]) {
+    await page.send('Emulation.setDeviceMetricsOverride', { width: w, height: h, deviceScaleFactor: dpr, mobile });
+    await sleep(400);
+    const runFull = await fullButton();
+    check(`in a run at ${w}x${h} the full-screen button leaves the play field alone`, !runFull.onField, JSON.stringify(runFull));
+  }
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+  await sleep(300);
+  const paused = async () => !!(await state()).entities.sys_pausa;
+  const audioState = () => page.evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"');
+  // The tab hidden behind another: the run pauses as on Back and the sound stops; back in
+  // sight, the pause screen is there and the run has not moved on.
+  {
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+    await page.waitFor('document.hidden && Module.tronkelAway', { timeout: 5000, what: 'the hidden tab' }).catch(() => {});
+    const hiddenAudio = await audioState();
+    const before = await state();  // as it stood when the tab went out of sight
+    await sleep(1000);
+    await browser.send('Target.closeTarget', { targetId });
+    await browser.send('Target.activateTarget', { targetId: page.targetId });
+    await page.waitFor('!document.hidden && !Module.tronkelAway', { timeout: 5000, what: 'the tab in sight' }).catch(() => {});
+    await sleep(500);
+    const after = await state();
+    check('a hidden tab pauses the run as Back does', !!after.entities.sys_pausa && !after.entities.reanudad_juego,
+      JSON.stringify({ sys_pausa: after.entities.sys_pausa, reanudad_juego: after.entities.reanudad_juego }));
+    check('a hidden tab silences the sound', hiddenAudio === 'suspended', hiddenAudio);
+    check('coming back does not move the run on', after.globals.punaje === before.globals.punaje &&
+      JSON.stringify(after.instances.filter((i) => i.kind === 'personaje')) === JSON.stringify(before.instances.filter((i) => i.kind === 'personaje')));
+    check('in sight again the sound is back', (await audioState()) === 'running');
+    await page.evaluate('history.back(), 0');
+    await page.waitFor('!JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).entities.sys_pausa',
+      { timeout: 5000, what: 'the end of the pause' }).catch(() => {});
+    check('Back resumes the run paused by the hidden tab', !(await paused()));
+  }
+  // Turned upright: the run pauses, and stands still while the phone is held so.
+  {
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 412, height: 915, deviceScaleFactor: 2.625, mobile: true });
+    await sleep(500);
+    const f0 = await frame();
+    await sleep(1000);
+    const f1 = await frame();
+    check('turning the phone upright pauses the run', await paused());
+    check('held upright, the game stands still', f1 === f0, `${f1 - f0} frames in a second`);
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 1, mobile: false });
+    await sleep(500);
+    check('turned back, the pause screen is still there', await paused());
+    await page.evaluate('history.back(), 0');
+    await page.waitFor('!JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).entities.sys_pausa',
+      { timeout: 5000, what: 'the end of the pause' }).catch(() => {});
+  }
+  // Two Backs in quick succession stay on the page: the run is paused and resumed.
+  {
+    await page.evaluate('window.tronkelStillHere = true, history.back(), history.back(), 0');
+    await sleep(1500);
+    const here = await page.evaluate('window.tronkelStillHere === true && location.href').catch(() => false);
+    check('two quick Backs stay on the page, in the run', here === `${origin}/` && (await state()).room === 'rm_juego', String(here));
+    if (await paused()) {  // the browser may have taken both as one
+      await page.evaluate('history.back(), 0');
+      await page.waitFor('!JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).entities.sys_pausa', { timeout: 5000 }).catch(() => {});
+    }
+  }
   // Frames a second while the run is busy: the finger sweeps to and fro, dodging for a while;
   // the game's frames and the browser's animation frames are counted while the run is on.
   await page.evaluate('window.turns = 0; (function count() { window.turns++; requestAnimationFrame(count); })(), 0');
@@ -287,7 +492,7 @@ try {
   await page.waitFor('!Module.tronkelStorage.busy', { what: 'the last save' });
 
   // --- a reload keeps everything -------------------------------------------------------------
-  await page.reload();
+  await reload();
   await waitRoom('rm_menu', 60000);
   await sleep(1500);
   const again = await state();
@@ -309,11 +514,15 @@ try {
       opened.set(t.targetId, t);
   });
   await page.tap(...(await toPage(await where('info'))));
-  await waitRoom('rm_info', 5000);
+  await waitRoom('rm_info', 20000);
+  // Under load the screen may take a while to settle: the link is tapped once it is there, and
+  // the new tab is given all the time it needs to name its address.
+  await page.waitFor("Module.UTF8ToString(Module.ccall('tronkel_web_where', 'number', ['string'], ['instagram']))",
+    { timeout: 20000, what: 'the instagram link' }).catch(() => {});
   await sleep(300);
   await page.tap(...(await toPage(await where('instagram'))));
   const reached = () => [...opened.values()].some((t) => t.url === INSTAGRAM);
-  for (let i = 0; i < 50 && !reached(); i++) await sleep(100);
+  for (let i = 0; i < 300 && !reached(); i++) await sleep(100);
   check('a link opens in a new tab, at the address of the site\'s settings.json', opened.size === 1 && reached(),
     [...opened.values()].map((t) => t.url || '(blank)').join(', ') || 'no tab');
   for (const id of opened.keys()) await browser.send('Target.closeTarget', { targetId: id }).catch(() => {});
@@ -332,7 +541,7 @@ try {
     Module.tronkelStorage.flush();
   })()`);
   await page.waitFor('!Module.tronkelStorage.busy', { what: 'the carried file in IndexedDB' });
-  await page.reload();
+  await reload();
   await waitRoom('rm_menu', 60000);
   await sleep(500);
   const fromDesktop = (await state()).globals;
@@ -347,6 +556,86 @@ try {
   const carried = JSON.parse(readFileSync(stateFile, 'utf8')).globals;
   check('the page\'s save file opens on the desktop', carried.nombreusuario === NAME && carried.dinerototal === after.globals.dinerototal,
     `${carried.nombreusuario}, ${carried.dinerototal} coins`);
+
+  // --- a second tab of the page is refused, and the first loses nothing ----------------------
+  {
+    const kept = (await state()).globals;
+    const second = await browser.newPage({ width: 915, height: 412 });
+    pages.push(second);
+    await second.goto(`${origin}/`);
+    await second.waitFor("window.Module && Module.tronkelElsewhere === true", { timeout: 20000, what: 'the refusal' }).catch(() => {});
+    await sleep(1500);
+    const [text, shown, started] = await second.evaluate(
+      "[document.getElementById('elsewhere').textContent, !document.getElementById('elsewhere').hidden, !!Module._tronkel_web_state]");
+    check('a second tab says the game is open in another', shown && text === 'Tronkel ya está abierto en otra pestaña.', text);
+    check('the second tab neither plays nor saves', !started && !(await second.evaluate('!!Module.tronkelStorage')));
+    await browser.send('Target.closeTarget', { targetId: second.targetId });
+    await browser.send('Target.activateTarget', { targetId: page.targetId });
+    pages.pop();
+    await sleep(500);
+    const still = (await state()).globals;
+    check('the first tab loses nothing', still.dinerototal === kept.dinerototal && still.nombreusuario === kept.nombreusuario,
+      `${still.dinerototal} of ${kept.dinerototal} coins`);
+  }
+
+  // --- offline: after the first visit the page, a run included, needs no network ---------------
+  {
+    await page.waitFor('navigator.serviceWorker.controller !== null', { timeout: 20000, what: 'the service worker' })
+      .then(() => check('the service worker keeps the page', true), (e) => check('the service worker keeps the page', false, e.message));
+    await siteDown();
+    await page.send('Network.enable');
+    await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await reload();
+    await waitRoom('rm_menu', 60000).then(() => check('offline, a reload reaches the menu', true),
+      (e) => check('offline, a reload reaches the menu', false, e.message));
+    await sleep(500);
+    check('offline, the save file is there', (await state()).globals.nombreusuario === 'Cóndor Rojo');
+    // The menu's buttons may still be settling after the start: tapped again until one takes.
+    for (let i = 0; i < 5 && (await state()).room === 'rm_menu'; i++) {
+      const playOff = await where('play');
+      if (playOff) await page.tap(...(await toPage(playOff)));
+      await waitRoom('rm_juego', 3000).catch(() => {});
+    }
+    await waitRoom('rm_juego', 10000).then(() => check('offline, a run starts', true),
+      (e) => check('offline, a run starts', false, e.message));
+    await page.screenshot(join(out, 'web-offline.png'));
+    await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await siteUp();
+  }
+
+  // --- an update served while the tab is open arrives whole, at the next start ----------------
+  {
+    const build = mkdtempSync(join(work, 'build-b-'));
+    for (const f of ['tronkel.js', 'tronkel.wasm', 'tronkel.data']) cpSync(join(webDir, f), join(build, f));
+    writeFileSync(join(build, 'tronkel.js'), readFileSync(join(build, 'tronkel.js'), 'utf8') + '\n// the next version\n');
+    const siteB = join(work, 'site-b');
+    execFileSync('node', [join(here, '..', '..', 'scripts', 'web-site.mjs'), build, join(here, '..', '..'),
+      join(webDir, 'tronkel_web_icon.js'), siteB], { stdio: 'ignore' });
+    const versionOf = (dir) => /var VERSION = '([0-9a-f]+)'/.exec(readFileSync(join(dir, 'index.html'), 'utf8'))[1];
+    const [vA, vB] = [versionOf(siteDir), versionOf(siteB)];
+    const filesOf = (dir) => readdirSync(dir).filter((f) => /^tronkel\.[0-9a-f]{12}\./.test(f) && !/\.(br|gz)$/.test(f));
+    const loaded = () => page.evaluate("performance.getEntriesByType('resource').map((e) => e.name.split('/').pop()).filter((n) => /^tronkel\\./.test(n))");
+    serving = siteB;
+    // The browser looks for a new version (as it does at each start and now and then): it keeps
+    // the next one aside, whole, while the open tab goes on with its own.
+    const frameBefore = await frame();
+    await page.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}), 0');
+    const waiting = await page.waitFor("navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting))",
+      { timeout: 30000, what: 'the next version kept aside' }).catch(() => false);
+    check('the open tab plays on', (await frame()) > frameBefore);
+    const mid = [await page.evaluate('window.tronkelVersion'), await loaded()];
+    check('while the tab is open, the page stays whole at its version', mid[0] === vA && mid[1].every((n) => filesOf(siteDir).includes(n)),
+      `${mid[0]}: ${mid[1].join(', ')}`);
+    check('the next version is kept whole before it is used', !!waiting);
+    await reload();  // the next start takes it
+    await page.waitFor(`window.tronkelVersion === '${vB}'`, { timeout: 30000, what: 'the next version' }).catch(() => {});
+    await waitRoom('rm_menu', 60000).catch(() => {});
+    const now = [await page.evaluate('window.tronkelVersion'), await loaded()];
+    check('at the next start the next version arrives whole', now[0] === vB && now[1].length >= 3 && now[1].every((n) => filesOf(siteB).includes(n)),
+      `${now[0]}: ${now[1].join(', ')}`);
+    check('the update keeps the save file', (await state()).globals.nombreusuario === 'Cóndor Rojo');
+    serving = siteDir;
+  }
 
   // --- a new player on the game's own server, in a browser context with storage of its own -----
   const { browserContextId } = await browser.send('Target.createBrowserContext');
@@ -374,6 +663,72 @@ try {
   await sleep(2500);
   await page.screenshot(join(out, 'web-own-server.png'));
 
+  // --- a stalled download: after twenty seconds without a byte, a message and a retry ---------
+  {
+    const { browserContextId } = await browser.send('Target.createBrowserContext');
+    const slow = await browser.newPage({ width: 915, height: 412, browserContextId });
+    stall = true;
+    await slow.goto(`${origin}/`);
+    const t = Date.now();
+    const said = await slow.waitFor("getComputedStyle(document.getElementById('retry')).display !== 'none' && document.getElementById('what').textContent",
+      { timeout: 40000, what: 'the stalled message' }).catch(() => '');
+    const waited = Date.now() - t;
+    await slow.screenshot(join(out, 'web-stalled.png'));
+    check('a stalled download says so in Spanish and offers "Reintentar"', /detenido/.test(said) &&
+      (await slow.evaluate("document.getElementById('retry').textContent")) === 'Reintentar', `"${said}" after ${waited} ms`);
+    check('the stalled message waits twenty seconds without a byte', waited >= 19000, `${waited} ms`);
+    stall = false;
+    await slow.evaluate("document.getElementById('retry').click(), 0");
+    await slow.waitFor('window.Module && Module._tronkel_web_state && JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).room === "rm_menu"',
+      { timeout: 60000, what: 'the menu after the retry' }).then(() => check('"Reintentar" loads the game', true),
+      (e) => check('"Reintentar" loads the game', false, e.message));
+    await browser.send('Target.closeTarget', { targetId: slow.targetId });
+  }
+
+  // --- measured, not judged: a phone's slow network, a slowed CPU, frames a second -------------
+  {
+    const { browserContextId } = await browser.send('Target.createBrowserContext');
+    const m = await browser.newPage({ width: 915, height: 412, browserContextId });
+    await m.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.tronkelLongest = 0;
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.tronkelLongest = Math.max(window.tronkelLongest, e.duration); })
+        .observe({ type: 'longtask', buffered: true });` });
+    const toMenu = async (p) => { const t = Date.now(); await p.goto(`${origin}/`);
+      await p.waitFor('window.Module && Module._tronkel_web_state && JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).room === "rm_menu"',
+        { timeout: 180000, what: 'the menu' }); return Date.now() - t; };
+    slowNetwork = true;
+    report.slow4gToMenuMs = await toMenu(m).catch(() => -1);
+    slowNetwork = false;
+    await m.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await m.evaluate('navigator.serviceWorker.getRegistrations().then((rs) => Promise.all(rs.map((r) => r.unregister())))');
+    report.slowCpuToMenuMs = await toMenu(m).catch(() => -1);
+    await m.waitFor('Module.tronkelWantsText === true', { timeout: 30000 }).catch(() => {});
+    await m.insertText('Puma');
+    await m.key('Enter', 'Enter', 13);
+    await sleep(1500);
+    const playM = await m.evaluate("Module.UTF8ToString(Module.ccall('tronkel_web_where', 'number', ['string'], ['play']))");
+    if (playM) {
+      const [x, y] = JSON.parse(playM);
+      const [w, h] = await m.evaluate('[innerWidth, innerHeight]');
+      const sc = Math.min(w / 1920, h / 1080);
+      await m.tap((w - 1920 * sc) / 2 + x * sc, (h - 1080 * sc) / 2 + y * sc);
+      await sleep(3000);
+    }
+    report.longestTaskSlowCpuMs = Math.round(await m.evaluate('window.tronkelLongest'));
+    await m.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    console.log(`     slow 4G: ${report.slow4gToMenuMs} ms to the menu; CPU slowed 4x: ${report.slowCpuToMenuMs} ms to the menu, longest main-thread task ${report.longestTaskSlowCpuMs} ms (to the menu and a run's start)`);
+    for (const dpr of [1, 2.625]) {
+      await m.send('Emulation.setDeviceMetricsOverride', { width: 915, height: 412, deviceScaleFactor: dpr, mobile: true });
+      await sleep(500);
+      const f0 = JSON.parse(await m.evaluate('Module.UTF8ToString(Module._tronkel_web_state())')).frame;
+      const t0 = Date.now();
+      await sleep(3000);
+      const f1 = JSON.parse(await m.evaluate('Module.UTF8ToString(Module._tronkel_web_state())')).frame;
+      report[`framesPerSecondAtRatio${dpr}`] = +((f1 - f0) / ((Date.now() - t0) / 1000)).toFixed(1);
+    }
+    console.log(`     frames a second at 915x412 (software drawing, no GPU): ${report.framesPerSecondAtRatio1} at ratio 1, ${report['framesPerSecondAtRatio2.625']} at 2.625`);
+    await browser.send('Target.closeTarget', { targetId: m.targetId });
+  }
+
   for (const compare of comparisons) compare();
   const errors = pages.flatMap((p) => p.console.filter((t) => t.startsWith('exception')));
   check('the page threw nothing', errors.length === 0, errors.join(' | '));
@@ -387,10 +742,10 @@ try {
 }
 
 // --- the page's weight -------------------------------------------------------------------------
-const files = ['index.html', 'tronkel.js', 'tronkel.wasm', 'tronkel.data'];
-report.unpackedBytes = files.reduce((n, f) => n + statSync(join(webDir, f)).size, 0);
-report.gzipBytes = files.reduce((n, f) => n + gzipSync(readFileSync(join(webDir, f)), { level: 9 }).length, 0);
 writeFileSync(join(out, 'web-report.json'), JSON.stringify(report, null, 2) + '\n');
-console.log(`page: ${(report.unpackedBytes / 1048576).toFixed(2)} MiB unpacked, ${(report.gzipBytes / 1048576).toFixed(2)} MiB gzip-compressed; pictures and web-report.json in ${out}`);
+if (report.wire) {
+  const mib = (n) => (n / 1048576).toFixed(2);
+  console.log(`page over the wire: ${mib(report.wire.identity)} MiB uncompressed, ${mib(report.wire.gzip)} MiB gzip, ${mib(report.wire.brotli)} MiB brotli; pictures and web-report.json in ${out}`);
+}
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
