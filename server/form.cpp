@@ -2,7 +2,6 @@
 #include "server/form.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -127,13 +126,12 @@ std::optional<std::string> decodeName(const std::string& base64) {
 }
 
 bool sameSecret(const std::string& given, const std::string& secret) {
-  // Digests of both have one length whatever was sent, so the comparison takes one time.
-  unsigned char a[EVP_MAX_MD_SIZE], b[EVP_MAX_MD_SIZE];
-  unsigned int na = 0, nb = 0;
-  if (EVP_Digest(given.data(), given.size(), a, &na, EVP_sha256(), nullptr) != 1 ||
-      EVP_Digest(secret.data(), secret.size(), b, &nb, EVP_sha256(), nullptr) != 1)
-    return false;
-  return na == nb && CRYPTO_memcmp(a, b, na) == 0 && !secret.empty();
+  // Every byte of the secret is compared, whatever was sent: the time tells only whether the
+  // lengths match, and the secret's length is no secret.
+  std::string padded = given;
+  padded.resize(secret.size(), '\0');
+  return !secret.empty() && given.size() == secret.size() &&
+         CRYPTO_memcmp(padded.data(), secret.data(), secret.size()) == 0;
 }
 
 }  // namespace tronkel::server

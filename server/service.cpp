@@ -5,6 +5,7 @@
 #include <openssl/hmac.h>
 
 #include <chrono>
+#include <unordered_map>
 
 #include "protocol/score_protocol.h"
 #include "server/form.h"
@@ -122,15 +123,25 @@ std::string ScoreService::metricsText() {
 }
 
 int64_t ScoreService::publicNumber(int64_t id) const {
+  // The same few players fill the top of every fetch: each worker remembers the numbers it made
+  // lately, and the digest is looked up once, not at every use (a lock shared by every thread).
+  thread_local std::unordered_map<int64_t, int64_t> made;
+  thread_local std::string madeWith;
   const std::string& key = store_.publicKey();
+  if (madeWith != key || made.size() > 4096) {
+    made.clear();
+    madeWith = key;
+  }
+  if (auto it = made.find(id); it != made.end()) return it->second;
+  static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   std::string message = std::to_string(id);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int n = 0;
-  HMAC(EVP_sha256(), key.data(), int(key.size()),
-       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &n);
+  HMAC(sha256, key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+       message.size(), digest, &n);
   uint64_t v = 0;
   for (int i = 0; i < 8; ++i) v = (v << 8) | digest[i];
-  return int64_t(v & uint64_t(kIdLimit - 1));
+  return made[id] = int64_t(v & uint64_t(kIdLimit - 1));
 }
 
 Answer ScoreService::submit(Board board, const Form& form) {
