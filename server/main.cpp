@@ -376,6 +376,11 @@ int main(int argc, char** argv) {
   finished = true;
   pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
+  try {
+    updateMark(*store, storeOptions.markFile);
+  } catch (const StoreError& e) {
+    logLine(e.what());
+  }
   logLine("stopped");
   return 0;
 }

@@ -108,9 +108,12 @@ std::unique_ptr<Store> openStore(const std::string& db, const StoreOptions& opti
     throw StoreError("the database is not the one that handed out " +
                      std::to_string(mark->players) + " ids (" + options.markFile +
                      " names another): restore that one, or remove the mark to use this one");
-  if (!options.markFile.empty() && options.create)
-    writeMark(options.markFile, {store->databaseId(), store->figures().players});
+  if (!options.markFile.empty() && options.create) updateMark(*store, options.markFile);
   return store;
+}
+
+void updateMark(Store& store, const std::string& markFile) {
+  writeMark(markFile, {store.databaseId(), store.figures().players});
 }
 
 }  // namespace tronkel::server

@@ -97,6 +97,9 @@ class Store {
 // Throws StoreError with a one-line reason that never holds a password.
 std::unique_ptr<Store> openStore(const std::string& db, const StoreOptions& options = {});
 
+// Writes the mark anew with the players counted now (a server does so at start and at stop).
+void updateMark(Store& store, const std::string& markFile);
+
 // A new id: random, from 1 to 2^53 - 1, from the system's random source.
 int64_t randomId();
 // Random bytes from the system's random source, as lower-case hex.
