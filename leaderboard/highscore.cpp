@@ -16,6 +16,7 @@ void PanelPuntajes::onCreate() {
   fallos_ = 0;
   estado_ = Estado::Esperando;
   tabla_.clear();
+  maqueta_.reset();
   angulo_ = 0;
   alarm[kReintento] = kUnSegundo;
 }
@@ -35,6 +36,7 @@ void PanelPuntajes::onAlarm(int index) {
 void PanelPuntajes::fallo() {
   estado_ = Estado::SinConexion;
   tabla_.clear();
+  maqueta_.reset();
   ++fallos_;
 }
 
@@ -48,6 +50,7 @@ void PanelPuntajes::onAsync(const tk::AsyncEvent& event) {
   // "IOException" is the connection layer's word for a broken connection.
   if (event.text.empty() || event.text == "IOException") return fallo();
   tabla_ = event.text;
+  maqueta_.reset();
   estado_ = Estado::Listo;
   alarm[kReintento] = -1;
 }
@@ -60,9 +63,19 @@ void PanelPuntajes::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setFont(g.assets().font("ftn_online_score1"));
   drawSelf();
-  if (estado_ == Estado::Listo)
-    draw_text_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, id_, kResaltado, tablero());
-  else
+  if (estado_ == Estado::Listo) {
+    // Laid out once per reply (and again should the panel move): a long table would otherwise
+    // be measured every frame.
+    const tk::Box b = tablero();
+    const bool igual = maqueta_ && maquetadaEn_ == &c && maqueta_->board &&
+                       maqueta_->board->left == b.left && maqueta_->board->top == b.top &&
+                       maqueta_->board->right == b.right && maqueta_->board->bottom == b.bottom;
+    if (!igual) {
+      maqueta_ = maquetar_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, b);
+      maquetadaEn_ = &c;
+    }
+    dibujar_highscore(c, *maqueta_, id_, kResaltado);
+  } else
     c.drawSprite(g.assets().sprite("spr_cargando"), 0, x, y, 1, 1, angulo_, tk::kWhite, 1);
   if (estado_ != Estado::Listo && fallos_ >= kFallosAviso)
     c.drawText(x, y + kAvisoBajo, kAvisoSinConexion);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+
+#include "leaderboard/tabla_puntajes.h"
 #include "platform/game.h"
 
 namespace tronkel {
@@ -53,6 +56,8 @@ class PanelPuntajes : public tk::Entity {
   int fallos_ = 0;         // attempts that came back without a table
   Estado estado_ = Estado::Esperando;
   std::string tabla_;
+  std::optional<TablaMaquetada> maqueta_;    // tabla_ laid out at its first drawing
+  const tk::Canvas* maquetadaEn_ = nullptr;  // with that canvas's measures
   double angulo_ = 0;
 };
 

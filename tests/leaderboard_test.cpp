@@ -570,17 +570,22 @@ TEST_F(LeaderboardTest, AReadyPanelCutsEveryRowToItsBoard) {
   // The board is the light sheet of the panel's picture, and the header starts on it.
   EXPECT_GT(board.bottom, 300 + 10 * 40);
   EXPECT_LT(board.bottom, 1080);
-  int rows = 0, below = 0;
+  int rows = 0;
+  double last = 0;
   for (const auto* op : session->canvas().texts()) {
     if (op->text != "Oso" && op->text != "Peruano") continue;  // the screen's own texts
     ASSERT_TRUE(op->clip.has_value()) << op->text;
     EXPECT_DOUBLE_EQ(op->clip->left, board.left);
     EXPECT_DOUBLE_EQ(op->clip->bottom, board.bottom);
     rows += op->text == "Oso";
-    below += op->y > board.bottom;
+    last = op->y;
   }
-  EXPECT_EQ(rows, 30);  // every row is drawn, those past the board cut away
-  EXPECT_GT(below, 0);
+  // The rows that reach the board are drawn, the last one cut by its edge; the rest are not.
+  const double line = session->canvas().textHeight("Oso");
+  EXPECT_GT(rows, 10);
+  EXPECT_LT(rows, 30);
+  EXPECT_LE(last - line, board.bottom);
+  EXPECT_GT(last + line, board.bottom);
   EXPECT_FALSE(session->canvas().clip().has_value());  // nothing after the panel is cut
 }
 
@@ -768,7 +773,31 @@ TEST_F(TableDrawingTest, AnEllipsisCutsWholeCharacters) {
     // Never half of a two-byte letter: the kept part is valid UTF-8 that ends on a boundary.
     EXPECT_TRUE(kept.size() == c.text.size() || (uint8_t(c.text[kept.size()]) & 0xC0) != 0x80)
         << cut;
+    // The longest such cut: one character more would not fit.
+    size_t next = kept.size() + 1;
+    while (next < c.text.size() && (uint8_t(c.text[next]) & 0xC0) == 0x80) ++next;
+    EXPECT_GT(canvas().textWidth(c.text.substr(0, next) + "…"), full * c.width) << cut;
   }
+}
+
+// A name of 40,000 letters (a reply under the cap) is cut like any other, and a board shows the
+// rows that start on it only.
+TEST_F(TableDrawingTest, AVeryLongNameAndVeryManyRowsStayOnTheBoard) {
+  const tk::Box board{100, 150, 500, 600};
+  std::string table = "1-57-" + tk::base64Encode(std::string(40000, 'W')) + "-1200|";
+  for (int i = 2; i <= 3000; ++i) table += std::to_string(i) + "-1-T3Nv-9|";
+  const TablaMaquetada t =
+      maquetar_highscore(canvas(), 110, 200, "Peruano", "Puntaje", table, board);
+  ASSERT_GE(t.filas.size(), 3u);
+  EXPECT_LT(t.filas.size(), 100u);
+  EXPECT_TRUE(t.filas[1].nombre.ends_with("…"));
+  EXPECT_LE(t.xNombre + canvas().textWidth(t.filas[1].nombre), t.xPuntaje);
+  // The last row kept starts on the board, the first one left out below it.
+  double y = 200;
+  for (size_t i = 0; i + 1 < t.filas.size(); ++i) y += t.filas[i].alto;
+  const double alto = t.filas.back().alto;
+  EXPECT_LE(y - alto, board.bottom);
+  EXPECT_GT(y, board.bottom);
 }
 
 TEST_F(TableDrawingTest, RowsCountOnlyWhenClosedAndNamesStayOnOneLine) {
