@@ -25,10 +25,14 @@ ReadResult failed(const std::string& why) {
 
 }  // namespace
 
-ReadResult readFileUpTo(const std::string& path, size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+ReadResult readFileUpTo(const std::string& path, size_t maxBytes, bool followLinks,
+                        bool regularOnly) {
+  // Never blocks on opening: a pipe with no writer would hold the game forever.
+  int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+  int fd = ::open(path.c_str(), flags);
   if (fd < 0) {
     if (errno == ENOENT) return {};
+    if (errno == ELOOP && !followLinks) return failed("it is a symbolic link, never followed");
     return failed(std::strerror(errno));
   }
   struct stat st {};
@@ -40,6 +44,10 @@ ReadResult readFileUpTo(const std::string& path, size_t maxBytes) {
   if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     return failed("it is a folder");
+  }
+  if (regularOnly && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return failed("it is not a regular file");
   }
   ReadResult r;
   r.status = ReadResult::Ok;

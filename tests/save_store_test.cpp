@@ -469,7 +469,7 @@ class CrashingStorage : public tk::FileStorage {
  public:
   using tk::FileStorage::FileStorage;
   bool writeAtomic(const std::string& name, const std::vector<uint8_t>& bytes) override {
-    std::ofstream out(pathOf(name) + ".tmp", std::ios::binary | std::ios::trunc);
+    std::ofstream out(pathOf(name) + ".tmp-99999-1", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size() / 2));
     return false;
@@ -485,14 +485,14 @@ TEST_F(SaveStore, AnInterruptedSaveLeavesTheOldFileWhole) {
   ASSERT_EQ(openSaveFile(*crashed), 1);
   quelm_ini_write_real(*crashed, kSection, "puntajetotal", 1.0);
   EXPECT_EQ(quelm_ini_close(*crashed), 0);
-  EXPECT_TRUE(fs::exists(dir.path() / "control.ini.tmp"));
+  EXPECT_TRUE(fs::exists(dir.path() / "control.ini.tmp-99999-1"));
   EXPECT_EQ(fileBytes(), before);
 
   // The next game to take the folder clears the leftover and still finds the old values.
   tk::FolderLock lock;
   std::string error;
   ASSERT_EQ(lock.acquire(dir.str(), "control.ini.lock", error), tk::FolderLock::Locked) << error;
-  EXPECT_FALSE(fs::exists(dir.path() / "control.ini.tmp"));
+  EXPECT_FALSE(fs::exists(dir.path() / "control.ini.tmp-99999-1"));
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(quelm_ini_read_real(game, kSection, "puntajetotal", 0.0), 1500);
   EXPECT_EQ(quelm_ini_read_string(game, kSection, "usuario", std::string()), "Lince");
