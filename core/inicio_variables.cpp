@@ -4,7 +4,9 @@
 #include "core/numbers.h"
 #include "core/save_store.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/game.h"
+#include "platform/quote.h"
 
 namespace tronkel {
 
@@ -38,8 +40,12 @@ void inicio_variables::onCreate() {
   alarm[0] = kFramesInicio;
   G.juegos = 0;
   G.sonido = 1;
-  // A missing, damaged or altered file opens empty: every value takes its default.
+  // A missing, damaged or altered file opens empty: every value takes its default. The player
+  // is told when progress was lost, and where its bytes were kept.
   openSaveFile(g);
+  if (G.quelm_ini && !G.quelm_ini->copiaDanada.empty())
+    g.dialogs().message(std::string(kAvisoPartidaDanada) + "\n\n" + kAvisoCopia +
+                        tk::printable(g.storage().pathOf(G.quelm_ini->copiaDanada)));
   G.nombreusuario = quelm_ini_read_string(g, kSection, "usuario", std::string());
   G.personajeactual = readFlag(g, "personaje");
   G.iduser = savedId(quelm_ini_read_real(g, kSection, "id", -1.0));

@@ -160,11 +160,12 @@ std::string utcStamp() {
 }
 
 // Before a damaged file is replaced, its bytes are kept beside it under a name with the time;
-// only the newest few are kept. One too large to read whole is moved aside instead.
-void keepDamaged(tk::Game& g, const std::string& file, int status) {
+// only the newest few are kept. One too large to read whole, or one that cannot be copied (a
+// full disk), is moved aside instead. The name of the copy, or empty when none was kept.
+std::string keepDamaged(tk::Game& g, const std::string& file, int status) {
   tk::Storage& storage = g.storage();
   tk::ReadResult damaged = storage.readUpTo(file, kMaxSaveBytes);
-  if (damaged.status == tk::ReadResult::Missing) return;
+  if (damaged.status == tk::ReadResult::Missing) return std::string();
   const std::string prefix = file + ".damaged-";
   auto keptCopies = [&] {
     std::vector<std::string> copies;
@@ -182,16 +183,17 @@ void keepDamaged(tk::Game& g, const std::string& file, int status) {
     std::snprintf(suffix, sizeof suffix, "-%02d", n);
     copy = prefix + stamp + suffix;
   }
-  bool kept = damaged.status == tk::ReadResult::Ok ? storage.writeAtomic(copy, damaged.bytes)
-                                                   : storage.rename(file, copy);
+  bool kept = damaged.status == tk::ReadResult::Ok && storage.writeAtomic(copy, damaged.bytes);
+  if (!kept) kept = storage.rename(file, copy);
   const std::string what = "Quelm INI: " + file + " is damaged (" + std::to_string(status) + ")";
   if (!kept) {
     g.log().line(what + " and could not be kept aside");
-    return;
+    return std::string();
   }
   g.log().line(what + "; its bytes are kept as " + copy);
   copies = keptCopies();
   for (size_t n = 0; n + kDamagedCopies < copies.size(); ++n) storage.remove(copies[n]);
+  return copy;
 }
 
 void appendUtf8(std::string& out, uint32_t c) {
@@ -218,7 +220,7 @@ void appendUtf8(std::string& out, uint32_t c) {
 // --- the table -----------------------------------------------------------------------------
 
 int quelm_ini_open(tk::Game& g, const std::string& file, const std::string& key) {
-  IniRecord record{file, key, {}};
+  IniRecord record{file, key, {}, {}};
   int status = 1;
   auto loaded = quelm_load(g, file, key);
   if (const int* failure = std::get_if<int>(&loaded))
@@ -229,7 +231,7 @@ int quelm_ini_open(tk::Game& g, const std::string& file, const std::string& key)
     record.data.clear();
     status = -1;
   }
-  if (status < 0) keepDamaged(g, file, status);
+  if (status < 0) record.copiaDanada = keepDamaged(g, file, status);
   globals(g).quelm_ini = std::move(record);  // an open store before this one is dropped unsaved
   return status;
 }

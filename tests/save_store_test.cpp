@@ -476,6 +476,32 @@ class CrashingStorage : public tk::FileStorage {
   }
 };
 
+// A disk too full for a copy: writes fail, a rename still works.
+class FullStorage : public tk::FileStorage {
+ public:
+  using tk::FileStorage::FileStorage;
+  bool writeAtomic(const std::string&, const std::vector<uint8_t>&) override { return false; }
+};
+
+TEST_F(SaveStore, ADamagedFileThatCannotBeCopiedIsMovedAsideWhole) {
+  writeSample();
+  std::string damaged = fileBytes();
+  damaged[3] ^= 0x40;
+  {
+    std::ofstream out(dir.path() / "control.ini", std::ios::binary | std::ios::trunc);
+    out << damaged;
+  }
+  FullStorage full(dir.str(), false);
+  auto g = makeGame(assets, full);
+  ASSERT_EQ(openSaveFile(*g), -2);
+  const std::string copy = globals(*g).quelm_ini->copiaDanada;
+  ASSERT_EQ(copy.rfind("control.ini.damaged-", 0), 0u) << copy;
+  std::ifstream in(dir.path() / copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            damaged);
+  EXPECT_FALSE(fs::exists(dir.path() / "control.ini"));
+}
+
 TEST_F(SaveStore, AnInterruptedSaveLeavesTheOldFileWhole) {
   writeSample();
   const std::string before = fileBytes();

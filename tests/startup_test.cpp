@@ -109,7 +109,7 @@ TEST_F(StartupTest, OneMissingCharacterStopsTheCheckThereAndChangesNothing) {
   EXPECT_EQ(G().juegooculto, 1);
 }
 
-TEST_F(StartupTest, ADamagedFileStartsAfreshWithoutAWord) {
+TEST_F(StartupTest, ADamagedFileStartsAfreshAndThePlayerIsToldOnce) {
   writeSave({{"puntajetotal", 5000.0}, {"usuario", std::string("Oso")}});
   auto path = dir.path() / "control.ini";
   {
@@ -125,6 +125,22 @@ TEST_F(StartupTest, ADamagedFileStartsAfreshWithoutAWord) {
   EXPECT_EQ(G().dinerototal, 0);
   EXPECT_EQ(G().nombreusuario, "");
   EXPECT_TRUE(game().errors().empty());
+  // One message, in Spanish, naming the copy of the damaged bytes.
+  std::string copy;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind("control.ini.damaged-", 0) == 0)
+      copy = e.path().string();
+  ASSERT_FALSE(copy.empty());
+  ASSERT_EQ(game().dialogs().messages().size(), 1u);
+  EXPECT_EQ(game().dialogs().messages()[0],
+            "La partida guardada estaba dañada. Se guardó una copia y se empezó de nuevo.\n\n"
+            "Copia: " +
+                copy);
+  frames(120);
+  EXPECT_EQ(game().dialogs().messages().size(), 1u);
+  // A later start on the repaired file says nothing.
+  boot();
+  EXPECT_TRUE(game().dialogs().messages().empty());
   // Rewritten as a good file holding nothing of the old one.
   EXPECT_FALSE(savedNumber("puntajetotal").has_value());
   EXPECT_FALSE(savedText("usuario").has_value());
