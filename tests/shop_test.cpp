@@ -482,6 +482,60 @@ TEST_F(ShopTest, ADragThatLiftsOnATileBuysNothing) {
   EXPECT_EQ(plays("snd_comprar") + plays("snd_aceptar") + plays("snd_error_compra"), 0);
 }
 
+// A flick, then a touch to stop the glide: the tile under the finger is not bought. Once the
+// page is still, the same tap buys.
+TEST_F(ShopTest, ATouchThatStopsAGlideBuysNothing) {
+  enter(kPersonajes, {{"puntajetotal", 100000.0}});
+  down(960, 900);
+  frames(1);
+  dragTo(960, 900, 700, 2);
+  up();
+  frames(3);
+  ASSERT_GT(std::abs(scroller().drag_speed), 5);
+  // Wherever the page has got to, the touch lands on a tile.
+  tk::Entity* under = nullptr;
+  game().each<ArticuloTienda>([&](ArticuloTienda& t) {
+    if (!under && t.y - viewTop() > 300 && t.y - viewTop() < 800) under = &t;
+  });
+  ASSERT_NE(under, nullptr);
+  const std::string kind = under->kindName();
+  const double sx = under->x, sy = under->y - viewTop() - scroller().drag_speed * 2;
+  tap(sx, sy);
+  frames(2);
+  EXPECT_EQ(scroller().drag_speed, 0);
+  EXPECT_EQ(G().dinerototal, 100000);
+  EXPECT_EQ(plays("snd_comprar") + plays("snd_aceptar"), 0) << kind;
+  // On the still page a tap buys.
+  tapTile("item10");
+  EXPECT_EQ(saved("personaje10"), 1);
+  EXPECT_EQ(G().dinerototal, 100000 - 9000);
+}
+
+// A press whose finger wanders more than a little is a drag, even back where it started; a
+// finger that shakes a little still taps.
+TEST_F(ShopTest, APressThatMovedBuysNothingAndAShakyTapBuys) {
+  struct Case {
+    double wander;
+    bool buys;
+  } cases[] = {{4, true}, {12, true}, {25, false}, {60, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wander);
+    startAfresh();
+    enter(kPersonajes, {{"puntajetotal", 100000.0}});
+    tk::Entity& t = entity("item10");
+    const double sx = t.x, sy = t.y - viewTop();
+    down(sx, sy);
+    frames(1);
+    move(sx, sy - c.wander);
+    frames(1);
+    move(sx, sy);
+    frames(5);
+    up();
+    frames(2);
+    EXPECT_EQ(savedNumber("personaje10").has_value(), c.buys);
+  }
+}
+
 TEST_F(ShopTest, APageNoTallerThanTheScreenNeverScrolls) {
   enter(kBalas);
   for (int height : {tk::kDisplayHeight, 700}) {
