@@ -571,6 +571,7 @@ TEST_F(ShopTest, TheScrolledViewIsWhatIsDrawnAndWhatTheFingerHits) {
   EXPECT_EQ(entity("salir_tienda").y, top + 120);
   EXPECT_EQ(entity("derecha_canciones").y, top + 540);
   EXPECT_EQ(entity("izquierda_balas").y, top + 540);
+  EXPECT_EQ(entity("dinero_total").y, top + 140);  // the balance stays in sight
   EXPECT_EQ(entity("control_personajes").y, 140);
   // A tap at a display point lands on the tile drawn there.
   tk::Entity& t = entity("item26");
