@@ -70,6 +70,14 @@ void inicio_variables::onCreate() {
   G.codigo3 = readFlag(g, "codigo3");
   G.codigofondomenu = readFlag(g, "codigofondomenu");
   G.codigofondojuego = readFlag(g, "codigofondojuego");
+  // A selection of something not owned (a hand-made save) falls back to the first, free one.
+  auto poseida = [](int elegida, const auto& poseidos) {
+    return elegida == 0 || (elegida > 0 && size_t(elegida) + 1 < poseidos.size() &&
+                            poseidos[size_t(elegida) + 1] == 1);
+  };
+  if (!poseida(G.personajeactual, G.personaje)) G.personajeactual = 0;
+  if (!poseida(G.balaactual, G.bala)) G.balaactual = 0;
+  if (!poseida(G.cancionactual, G.cancion)) G.cancionactual = 0;
   desbloquear_juego_oculto(g);
   // Rewrites the file: creates it on a first start, replaces a damaged one with a fresh one.
   quelm_ini_close(g);

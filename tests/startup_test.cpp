@@ -50,6 +50,7 @@ TEST_F(StartupTest, SavedValuesReachTheirGlobals) {
              {"juegocalificado", 1.0},
              {"puntaje", 1200.0},
              {"puntajetotal", 3400.0},
+             {"personaje8", 1.0},
              {"personaje9", 1.0},
              {"bala3", 1.0},
              {"balaactual", 2.0},
@@ -68,6 +69,7 @@ TEST_F(StartupTest, SavedValuesReachTheirGlobals) {
   EXPECT_EQ(g.juegocalificado, 1);
   EXPECT_EQ(g.puntajeMaximo, 1200);
   EXPECT_EQ(g.dinerototal, 3400);
+  EXPECT_EQ(g.personaje[8], 1);
   EXPECT_EQ(g.personaje[9], 1);
   EXPECT_EQ(g.personaje[10], 0);
   EXPECT_EQ(g.bala[3], 1);
@@ -223,9 +225,51 @@ TEST_F(StartupTest, TheSongFollowsTheChosenOne) {
     int cancionfondo;
   } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {7, 1}};
   for (const auto& c : cases) {
-    writeSave({{"cancionactual", c.cancionactual}});
+    writeSave({{"cancionactual", c.cancionactual},
+               {"cancion2", 1.0},
+               {"cancion3", 1.0},
+               {"cancion4", 1.0}});
     boot();
     EXPECT_EQ(G().cancionfondo, c.cancionfondo) << c.cancionactual;
+  }
+}
+
+// A hand-made save that selects what it does not own gets the first, free one instead.
+TEST_F(StartupTest, ASelectionOfSomethingNotOwnedFallsBackToTheFreeOne) {
+  struct Case {
+    const char* name;
+    std::map<std::string, IniValue> save;
+    int personaje, bala, cancion;
+  } cases[] = {
+      {"owned",
+       {{"personaje", 7.0},
+        {"personaje8", 1.0},
+        {"balaactual", 4.0},
+        {"bala5", 1.0},
+        {"cancionactual", 2.0},
+        {"cancion3", 1.0}},
+       7,
+       4,
+       2},
+      {"not owned", {{"personaje", 7.0}, {"balaactual", 4.0}, {"cancionactual", 2.0}}, 0, 0, 0},
+      {"out of range",
+       {{"personaje", 40.0}, {"balaactual", 7.0}, {"cancionactual", 4.0}, {"bala5", 1.0}},
+       0,
+       0,
+       0},
+      {"negative", {{"personaje", -1.0}, {"balaactual", -3.0}, {"cancionactual", -1.0}}, 0, 0, 0},
+      {"owned flag not 1", {{"personaje", 3.0}, {"personaje4", 2.0}}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.reset();
+    std::filesystem::remove(dir.path() / "control.ini");
+    writeSave(c.save);
+    boot();
+    EXPECT_EQ(G().personajeactual, c.personaje);
+    EXPECT_EQ(G().balaactual, c.bala);
+    EXPECT_EQ(G().cancionactual, c.cancion);
+    EXPECT_EQ(G().cancionfondo, c.cancion + 1);
   }
 }
 
