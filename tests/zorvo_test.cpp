@@ -1,9 +1,11 @@
+#include <fstream>
 // The Zorvo mode driven headless: the instructions, the character's line, the waves, hearts and
 // pacmans, the end of a run and its saving, the extra-life offer, the after-game screen.
 #include <set>
 
 #include "core/sound.h"
 #include "mainmode/efectos.h"
+#include "menus/pausa.h"
 #include "tests/support/game_fixture.h"
 #include "zorvomode/instrucciones_zorvo.h"
 #include "zorvomode/juego_zorvo.h"
@@ -573,6 +575,33 @@ TEST_F(ZorvoTest, FromTheMenuTwoRunsWithTheSongPlayingUntilPlayAgain) {
   ASSERT_TRUE(loseNow());
   EXPECT_EQ(savedNumber("puntajezorvo"), 20);
   EXPECT_EQ(savedNumber("puntajetotal"), 20);
+}
+
+// Back on the instructions, before the first touch, returns to the menu with nothing saved;
+// once the run has begun the mode has no pause and Back changes nothing.
+TEST_F(ZorvoTest, BackOnTheInstructionsReturnsToTheMenuAndDuringARunDoesNothing) {
+  writeSave({{"puntajetotal", 500.0}, {"puntajeoculto", 40.0}, {"puntajezorvo", 30.0}});
+  boot(1, "rm_juegoZorvo");
+  frames(5);
+  game().input().keyRelease(tk::kKeyBack);
+  frames(2);
+  EXPECT_EQ(game().roomName(), "rm_menu");
+  EXPECT_EQ(savedNumber("puntajetotal"), 500);
+  EXPECT_EQ(savedNumber("puntajeoculto"), 40);
+  EXPECT_EQ(savedNumber("puntajezorvo"), 30);
+  EXPECT_EQ(G().enviar_puntaje, 0);
+
+  boot(1, "rm_juegoZorvo");
+  down(1500, 700);
+  frames(1);
+  up();
+  frames(1);
+  ASSERT_TRUE(game().exists<control_juego_zorvo>());
+  game().input().keyRelease(tk::kKeyBack);
+  frames(2);
+  EXPECT_EQ(game().roomName(), "rm_juegoZorvo");
+  EXPECT_FALSE(game().exists<sys_pausa>());
+  EXPECT_TRUE(game().exists<control_juego_zorvo>());
 }
 
 }  // namespace
