@@ -13,6 +13,7 @@ void PanelPuntajes::onCreate() {
   id_ = idDeTabla();
   handle_ = pedirTabla(id_);
   pidiendo_ = true;
+  repetir_ = false;
   fallos_ = 0;
   estado_ = Estado::Esperando;
   tabla_.clear();
@@ -45,14 +46,38 @@ void PanelPuntajes::onStep() { angulo_ += kGiro; }
 void PanelPuntajes::onAsync(const tk::AsyncEvent& event) {
   if (event.kind != tk::AsyncKind::Http || event.id != handle_ || !pidiendo_) return;
   pidiendo_ = false;
-  if (event.status != 0) return fallo();
-  game().log().line(tk::printable(event.text));
+  const bool repetir = repetir_;
+  repetir_ = false;
   // "IOException" is the connection layer's word for a broken connection.
-  if (event.text.empty() || event.text == "IOException") return fallo();
+  const bool usable = event.status == 0 && !event.text.empty() && event.text != "IOException";
+  if (event.status == 0) game().log().line(tk::printable(event.text));
+  if (!usable) {
+    // A second fetch for a new id that fails leaves the table shown; otherwise the retries
+    // go on, with the new id.
+    if (estado_ != Estado::Listo) fallo();
+    return;
+  }
   tabla_ = event.text;
   maqueta_.reset();
   estado_ = Estado::Listo;
   alarm[kReintento] = -1;
+  if (repetir) pedirOtraVez();
+}
+
+void PanelPuntajes::pedirOtraVez() {
+  handle_ = pedirTabla(id_);
+  pidiendo_ = true;
+}
+
+void PanelPuntajes::idCambiado() {
+  const int64_t nuevo = idDeTabla();
+  if (nuevo == id_) return;
+  id_ = nuevo;
+  if (pidiendo_)
+    repetir_ = true;  // the reply under way is shown, then the table is asked for again
+  else if (estado_ == Estado::Listo)
+    pedirOtraVez();
+  // Without a table yet, the next attempt goes out with the new id anyway.
 }
 
 void PanelPuntajes::onDraw() {

@@ -289,6 +289,53 @@ TEST_F(LeaderboardTest, RepliesOfAnotherHandleAFailedStatusOrALeftScreenAreDropp
   }
 }
 
+// A new player's table comes before their id: once the id is handed out the table is fetched
+// once more, so that the player's own row shows in green. Both modes, whether the first table
+// had arrived or was still on its way.
+TEST_F(LeaderboardTest, ANewIdFetchesTheTableOnceMoreForTheGreenRow) {
+  struct Case {
+    const char* name;
+    bool oculto, tablaAntes;
+  } cases[] = {{"main, table first", false, true},
+               {"main, table still coming", false, false},
+               {"hidden, table first", true, true},
+               {"hidden, table still coming", true, false}};
+  const std::string tabla = "1-31-TGluY2U=-2400|2-57-T3Nv-1200|";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    make();
+    G().enviar_puntaje = 1;
+    G().puntajeMaxTemporada = 1200;
+    G().puntajeMaxTemporadaOculto = 1200;
+    G().punaje = 600;
+    session->start(c.oculto ? "rm_perder_juego_oculto" : "rm_replay");
+    const char* recibir = c.oculto ? kRecibirOculto : kRecibir;
+    const char* enviar = c.oculto ? kEnviarOculto : kEnviar;
+    PanelPuntajes* panel = c.oculto
+                               ? static_cast<PanelPuntajes*>(game().first<highscore_juego_oculto>())
+                               : game().first<highscore>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(sentTo(recibir).size(), 1u);
+    EXPECT_EQ(sentTo(recibir)[0].body.rfind("id=-1&", 0), 0u);
+    if (c.tablaAntes) reply(recibir, tabla);
+    reply(enviar, "1_57");
+    if (!c.tablaAntes) {
+      EXPECT_EQ(sentTo(recibir).size(), 1u);  // the attempt under way is waited for
+      reply(recibir, tabla);
+    }
+    ASSERT_EQ(sentTo(recibir).size(), 2u);
+    EXPECT_EQ(sentTo(recibir)[1].body.rfind("id=57&", 0), 0u);
+    EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::Listo);  // the first table stays shown
+    reply(recibir, tabla);
+    frames(120);
+    EXPECT_EQ(sentTo(recibir).size(), 2u);  // once only
+    const tk::DrawOp* mine = session->canvas().findText("Oso");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->color, PanelPuntajes::kResaltado);
+  }
+}
+
 TEST_F(LeaderboardTest, NoSubmissionWhenThereIsNothingToSend) {
   arrive([](Globals& G) { G.enviar_puntaje = 0; });
   EXPECT_TRUE(sentTo(kEnviar).empty());
