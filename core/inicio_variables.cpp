@@ -13,7 +13,7 @@ namespace tronkel {
 namespace {
 
 int64_t readWhole(tk::Game& g, const std::string& key, double def) {
-  return wholeNumber(quelm_ini_read_real(g, kSection, key, def));
+  return quelm_ini_read_whole(g, kSection, key, int64_t(def));
 }
 int readFlag(tk::Game& g, const std::string& key, double def = 0) {
   return int(readWhole(g, key, def));

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "core/numbers.h"
 #include "platform/crypto.h"
 #include "platform/file_storage.h"
 #include "platform/quote.h"
@@ -275,6 +276,15 @@ void quelm_ini_write_string(tk::Game& g, const std::string& section, const std::
   if (!record) return;
   refuseSeparator(g, section, key);
   record->data[compositeKey(section, key)] = asText(value);
+}
+
+int64_t quelm_ini_read_whole(tk::Game& g, const std::string& section, const std::string& key,
+                             int64_t def) {
+  const double v = quelm_ini_read_real(g, section, key, double(def));
+  if (enteroGuardable(v)) return static_cast<int64_t>(v);
+  g.log().line("Quelm INI: " + compositeKey(section, key) +
+               " holds a damaged value, beyond 10^15; it reads as " + std::to_string(def));
+  return def;
 }
 
 int quelm_ini_key_exists(tk::Game& g, const std::string& section, const std::string& key) {

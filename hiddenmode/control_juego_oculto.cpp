@@ -147,7 +147,7 @@ void guardar_resultado_juego_oculto(tk::Game& g) {
   Globals& G = globals(g);
   // A missing or damaged file opens empty: its best and its balance then count as 0.
   openSaveFile(g);
-  if (G.puntos > wholeNumber(quelm_ini_read_real(g, kSection, "puntajeoculto", 0))) {
+  if (G.puntos > quelm_ini_read_whole(g, kSection, "puntajeoculto", 0)) {
     quelm_ini_write_real(g, kSection, "puntajeoculto", double(G.puntos));
     G.puntajeoculto = G.puntos;
   }

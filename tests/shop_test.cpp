@@ -404,6 +404,22 @@ TEST_F(ShopTest, TheMessageKeepsItsPlaceWhileThePageScrolls) {
   EXPECT_EQ(text->color, tk::kBlack);
 }
 
+// A balance of 10^15 buys exactly; one beyond it is damaged and buys nothing.
+TEST_F(ShopTest, HugeBalancesAreChargedExactly) {
+  enter(kPersonajes, {{"puntajetotal", 1e15}});
+  EXPECT_EQ(G().dinerototal, 1000000000000000);
+  tapTile("item2");
+  EXPECT_EQ(saved("personaje2"), 1);
+  EXPECT_EQ(saved("puntajetotal"), 1e15 - 9000);
+  EXPECT_EQ(G().dinerototal, 999999999991000);
+  startAfresh();
+  enter(kPersonajes, {{"puntajetotal", 9007199254740994.0}});
+  EXPECT_EQ(G().dinerototal, 0);
+  tapTile("item2");
+  EXPECT_FALSE(savedNumber("personaje2").has_value());
+  EXPECT_TRUE(message());
+}
+
 // --- the drag scroller --------------------------------------------------------------------------
 
 TEST_F(ShopTest, ThePageFollowsTheFingerWithAShortLag) {

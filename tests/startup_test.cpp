@@ -171,6 +171,35 @@ TEST_F(StartupTest, ASavedIdOutsideTheExactRangeReadsAsNone) {
   }
 }
 
+// Every whole number up to 10^15 is kept exactly; a larger one is a damaged value, said in the
+// log, that reads as its default while the rest of the file stays.
+TEST_F(StartupTest, BalancesUpToTenToTheFifteenAreExactAndLargerOnesDamaged) {
+  struct Case {
+    double saved;
+    int64_t read;
+    bool damaged;
+  } cases[] = {{1e15, 1000000000000000, false},
+               {123456789012345.0, 123456789012345, false},
+               {9007199254740994.0, 0, true},
+               {1e15 + 2, 0, true},
+               {1e300, 0, true},
+               {-1e16, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    session.reset();
+    std::filesystem::remove(dir.path() / "control.ini");
+    writeSave({{"puntajetotal", c.saved}, {"puntaje", c.saved}, {"usuario", std::string("Oso")}});
+    boot();
+    EXPECT_EQ(G().dinerototal, c.read);
+    EXPECT_EQ(G().puntajeMaximo, c.read);
+    EXPECT_EQ(G().nombreusuario, "Oso");
+    EXPECT_EQ(
+        game().log().contains(
+            "Quelm INI: datos_puntajetotal holds a damaged value, beyond 10^15; it reads as 0"),
+        c.damaged);
+  }
+}
+
 // The damaged bytes are kept beside the fresh file, the newest three of them, and the log says so.
 TEST_F(StartupTest, ADamagedFileIsKeptAsideTheNewestThreeOnly) {
   for (int n = 0; n < 5; ++n) {
