@@ -333,8 +333,8 @@ std::variant<IniTable, int> quelm_load(tk::Game& g, const std::string& file,
       return IniTable{};
     case tk::ReadResult::Failed:
       // Not a damaged file: nothing may be written over it.
-      throw tk::StorageError("cannot read the save file " + storage.pathOf(file) + ": " +
-                             read.error);
+      throw tk::StorageError("cannot read the save file " + tk::printable(storage.pathOf(file)) +
+                             ": " + read.error);
     case tk::ReadResult::TooBig:
       return -1;
     case tk::ReadResult::Ok:

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/quote.h"
+
 namespace tk {
 
 namespace {
@@ -86,10 +88,10 @@ bool readTextFile(const std::string& path, size_t maxBytes, const std::string& w
       out.assign(r.bytes.begin(), r.bytes.end());
       return true;
     case ReadResult::Missing:
-      error = "cannot read " + what + " " + path + ": it does not exist";
+      error = "cannot read " + what + " " + printable(path) + ": it does not exist";
       return false;
     default:
-      error = "cannot read " + what + " " + path + ": " + r.error;
+      error = "cannot read " + what + " " + printable(path) + ": " + r.error;
       return false;
   }
 }
