@@ -143,6 +143,18 @@ TEST(OutsideAds, TheStandInWaitsLongerAfterEachFailureUpToAMinuteAndKeepsFewCall
   EXPECT_EQ(ads.calls().size(), tk::ScriptedAds::kKeptCalls);
 }
 
+// The phone stand-in keeps its latest calls only, as the other records do.
+TEST(OutsidePhone, TheStandInKeepsItsLatestCallsOnly) {
+  tk::RecordedPhone phone({{"com.whatsapp", true}});
+  for (int i = 0; i < 3000; ++i) {
+    phone.canShare("com.whatsapp", "text/plain");
+    phone.openUrl("https://example.org/" + std::to_string(i));
+  }
+  EXPECT_EQ(phone.calls().size(), tk::RecordedPhone::kKeptCalls);
+  EXPECT_EQ(phone.calls().back(), "open https://example.org/2999");
+  EXPECT_EQ(phone.calls().front(), "can_share com.whatsapp text/plain");
+}
+
 class KeptFiles : public ::testing::Test {
  protected:
   KeptFiles() : storage(dir.str(), /*sync=*/false) {
