@@ -132,9 +132,10 @@ void enemigo::tocarPersonaje() {
   g.destroyAll<BalaOculto>();
   g.destroyAll<personaje_oculto>();
   playIfSoundOn(g, "snd_muerte_personaje");
-  g.create<boton_vida_extra_oculto>(tk::kDisplayWidth / 2.0, tk::kDisplayHeight / 2.0 + 110, -5);
+  // Above the explosion (-10): the loss is at the centre, under the offer and its countdown.
+  g.create<boton_vida_extra_oculto>(tk::kDisplayWidth / 2.0, tk::kDisplayHeight / 2.0 + 110, -11);
   g.create<cerrar_dobles_puntos_oculto>(tk::kDisplayWidth / 2.0 - 300,
-                                        tk::kDisplayHeight / 2.0 - 200, -6);
+                                        tk::kDisplayHeight / 2.0 - 200, -12);
 }
 
 void enemigo::onAlarm(int index) {

@@ -461,12 +461,29 @@ TEST_F(HiddenOfferTest, TheOfferRemovesTheCharacterAndBulletsAndSuspendsTheContr
   const auto* offer = game().first<boton_vida_extra_oculto>();
   EXPECT_DOUBLE_EQ(offer->x, 960);
   EXPECT_DOUBLE_EQ(offer->y, 650);
-  EXPECT_EQ(offer->depth, -5);
   const auto* close = game().first<cerrar_dobles_puntos_oculto>();
   ASSERT_NE(close, nullptr);
   EXPECT_DOUBLE_EQ(close->x, 660);
   EXPECT_DOUBLE_EQ(close->y, 340);
-  EXPECT_EQ(close->depth, -6);
+  // The offer, its countdown and its close button are drawn over the explosion's smoke.
+  frames(1);
+  const auto& ops = session->canvas().ops();
+  auto lastOf = [&](const char* name) {
+    const tk::SpriteId id = game().assets().sprite(name);
+    int at = -1;
+    for (size_t i = 0; i < ops.size(); ++i)
+      if (ops[i].kind == tk::DrawOp::Sprite && ops[i].sprite == id) at = int(i);
+    return at;
+  };
+  int countdown = -1;
+  for (size_t i = 0; i < ops.size(); ++i)
+    if (ops[i].kind == tk::DrawOp::Text && !ops[i].text.empty() &&
+        ops[i].text.find_first_not_of("0123456789") == std::string::npos)
+      countdown = int(i);
+  ASSERT_GE(lastOf("spr_humo"), 0);
+  EXPECT_GT(lastOf("spr_fondo_pundos_dobles"), lastOf("spr_humo"));
+  EXPECT_GT(lastOf("spr_fondo_pundos_dobles"), lastOf("spr_explosion_centro"));
+  EXPECT_GT(countdown, lastOf("spr_humo"));
   EXPECT_EQ(player(), nullptr);
   EXPECT_EQ(count<BalaOculto>(), 0);
   EXPECT_EQ(count<pieza_explosion>(), 20);
