@@ -123,6 +123,8 @@ TEST_F(ShopTest, AnEqualBalanceBuysAndLeavesNothing) {
   for (const Article& a : kArticles) {
     SCOPED_TRACE(a.kind);
     enter(a.room, {{"puntajetotal", double(a.price)}});
+    // The saved balance is charged, not the one shown.
+    G().dinerototal = a.price * 5;
     tapTile(a.kind);
     EXPECT_EQ(saved("puntajetotal"), 0);
     EXPECT_EQ(saved(a.key), 1);
@@ -283,13 +285,26 @@ TEST_F(ShopTest, TheLastCharacterUnlocksTheHiddenModeAtOnce) {
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected);
 }
 
+// Only a flag of exactly 1 counts as bought: one of 2 stops the walk there.
+TEST_F(ShopTest, TheUnlockWalkCountsOnlyFlagsOfExactlyOne) {
+  auto keys = ownedUpTo(39, 9000);
+  keys["personaje20"] = 2.0;
+  enter(kPersonajes, keys);
+  tapTile("item40");
+  EXPECT_EQ(saved("personaje40"), 1);
+  EXPECT_EQ(G().juegooculto, 0);
+  EXPECT_FALSE(savedNumber("juegooculto").has_value());
+  EXPECT_FALSE(game().log().contains("personaje 20 se ha comprado"));
+  EXPECT_TRUE(game().log().contains("personaje 19 se ha comprado"));
+}
+
 TEST_F(ShopTest, NoOtherPurchaseTouchesTheHiddenMode) {
   // The walk stops at the first character still missing.
   enter(kPersonajes, ownedUpTo(38, 9000));
   tapTile("item39");
   EXPECT_EQ(G().juegooculto, 0);
   EXPECT_FALSE(savedNumber("juegooculto").has_value());
-  EXPECT_EQ(game().log().lines().size(), 38u);
+  ASSERT_EQ(game().log().lines().size(), 38u);  // an empty log has no back() to read
   EXPECT_EQ(game().log().lines().back(), "personaje 39 se ha comprado");
   // A re-selection of an owned character never walks.
   game().log().clear();
@@ -353,7 +368,7 @@ TEST_F(ShopTest, TheMessageClosesOnItsTimerOrOnAFingerOutside) {
   EXPECT_EQ(plays("snd_error_compra"), 1);
   EXPECT_EQ(game().first<mensaje_compra>()->depth, -5);
   // It was made on the release frame; it lasts 60 frames from then.
-  frames(mensaje_compra::kDuracion - 1);
+  frames(60 - 1);
   EXPECT_TRUE(message());
   frames(1);
   EXPECT_FALSE(message());
@@ -365,7 +380,7 @@ TEST_F(ShopTest, TheMessageClosesOnItsTimerOrOnAFingerOutside) {
   frames(30);
   EXPECT_TRUE(message());
   up();
-  frames(mensaje_compra::kDuracion - 30 - 2);
+  frames(60 - 30 - 2);
   EXPECT_TRUE(message());
   frames(2);
   EXPECT_FALSE(message());
@@ -374,6 +389,18 @@ TEST_F(ShopTest, TheMessageClosesOnItsTimerOrOnAFingerOutside) {
   tapTile("boton_bala4");
   ASSERT_TRUE(message());
   down(960, 100);
+  frames(1);
+  EXPECT_FALSE(message());
+  up();
+  frames(1);
+
+  // A finger held inside that slides out of the box closes it too.
+  tapTile("boton_bala5");
+  ASSERT_TRUE(message());
+  down(960, 540);
+  frames(5);
+  EXPECT_TRUE(message());
+  move(960, 60);
   frames(1);
   EXPECT_FALSE(message());
   up();
@@ -466,6 +493,18 @@ TEST_F(ShopTest, AFlingGlidesOnAndAnEndStopsIt) {
   EXPECT_EQ(scroller().drag_speed, 0);
   frames(30);
   EXPECT_EQ(viewTop(), maxTop());
+  // Held at the end and pushed on, the anchor follows the finger: the way back scrolls at once.
+  down(960, 1000);
+  frames(1);
+  dragTo(960, 1000, 100, 10);
+  ASSERT_EQ(viewTop(), maxTop());
+  move(960, 160);
+  frames(1);
+  EXPECT_LT(viewTop(), maxTop());
+  up();
+  frames(60);
+  game().setView(0, maxTop());
+  frames(1);
   // Reversing scrolls back at once, and far beyond the top clamps at 0.
   down(960, 200);
   frames(1);

@@ -169,6 +169,30 @@ TEST_F(ZorvoTest, TheWavesComeEvery150MinusKFramesAndFromThe90thEvery60) {
   EXPECT_EQ(control()->velocidadnuevositems, 60);
 }
 
+// Every run draws 3 to 5 hearts and 5 to 10 pacmans a wave, each count as likely.
+TEST_F(ZorvoTest, EachRunDrawsThreeToFiveHeartsAndFiveToTenPacmans) {
+  startRun();
+  std::set<int> hearts, pacmans;
+  for (int i = 0; i < 200; ++i) {
+    auto& c = game().create<control_juego_zorvo>(0, 0, 0);
+    hearts.insert(c.cantidadcorazones);
+    pacmans.insert(c.cantidadpacmans);
+    c.destroy();
+  }
+  EXPECT_EQ(hearts, (std::set<int>{3, 4, 5}));
+  EXPECT_EQ(pacmans, (std::set<int>{5, 6, 7, 8, 9, 10}));
+}
+
+// A run since start-up that follows one whose video was watched gets its offer again.
+TEST_F(ZorvoTest, ARunStartsWithItsOfferUnused) {
+  boot(1, "rm_juegoZorvo");
+  G().AnuncioMostrado = 1;  // the last run's extra life
+  down(960, 700);
+  frames(1);
+  ASSERT_NE(control(), nullptr);
+  EXPECT_EQ(G().AnuncioMostrado, 0);
+}
+
 TEST_F(ZorvoTest, AWaveFallsOnlyWhereNothingStandsAndHeartsAreSownFirst) {
   startRun();
   calm();
@@ -205,6 +229,20 @@ TEST_F(ZorvoTest, AWaveFallsOnlyWhereNothingStandsAndHeartsAreSownFirst) {
         EXPECT_FALSE(a->containsPoint(b->x, a->y)) << a->id() << " " << b->id();
       }
   EXPECT_EQ(control()->alarm[control_juego_zorvo::kOleada], 149);
+  // Over a few waves they fall all along the top edge, from 100 inside either side.
+  double least = 1e9, most = -1e9;
+  for (int w = 0; w < 5; ++w) {
+    game().destroyAll<CaidaZorvo>();
+    frames(1);
+    control()->alarm[control_juego_zorvo::kOleada] = 1;
+    frames(1);
+    game().each<CaidaZorvo>([&](CaidaZorvo& e) {
+      least = std::min(least, e.x);
+      most = std::max(most, e.x);
+    });
+  }
+  EXPECT_LT(least, 130);
+  EXPECT_GT(most, 1790);
 }
 
 // --- hearts and pacmans --------------------------------------------------------------------------
