@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,10 @@ std::string stateJson(Session& s, uint64_t& soundMark) {
 }
 
 // A fresh folder for a run that was given none; removed when the run ends.
+// SIGTERM or SIGINT ends a run at the next frame, so that its scratch folder still goes.
+volatile std::sig_atomic_t stopAsked = 0;
+extern "C" void askStop(int) { stopAsked = 1; }
+
 struct ScratchDir {
   std::filesystem::path path;
   ~ScratchDir() {
@@ -80,6 +85,7 @@ int runHeadless(const Options& o) {
   if (o.seed) so.seed = *o.seed;
   std::string error;
   if (!so.settings.loadLayers(o.settingsFiles, error)) return fail(error);
+  if (!checkSettingsFiles(so.settings, error)) return fail(error);
 
   std::vector<tk::ScriptEvent> script;
   if (!o.inputFile.empty()) {
@@ -184,7 +190,11 @@ int runHeadless(const Options& o) {
     // Frame 0 is before start-up: "0 ads ready" is there for the adverts that start-up loads.
     if (!applyEvents(0, error)) return fail(error);
     s.start();
+    stopAsked = 0;
+    std::signal(SIGTERM, askStop);
+    std::signal(SIGINT, askStop);
     for (int64_t f = 1; f <= o.frames; ++f) {
+      if (stopAsked) return fail("stopped by a signal at frame " + std::to_string(f));
       if (!applyEvents(f, error)) return fail(error);
       const Shot* shot = nullptr;
       for (const auto& sh : o.shots)

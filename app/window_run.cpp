@@ -28,8 +28,9 @@ namespace {
 // that the player closes: a sentence for the player over the same line.
 int refuse(const char* paraElJugador, const std::string& message,
            tk::sdl::Window* window = nullptr) {
+  // The technical line goes to the terminal; the box says only what the player can act on.
   std::fprintf(stderr, "tronkel: %s\n", message.c_str());
-  const std::string text = std::string(paraElJugador) + "\n\n" + message;
+  const std::string text = paraElJugador;
   if (window)
     window->showError(text);
   else
@@ -84,6 +85,10 @@ int runWindow(const Options& o) {
   // No display, no game: a window nobody sees must not hold the data folder.
   if (!tk::sdl::displayAnswers(error)) {
     std::fprintf(stderr, "tronkel: %s; --headless runs without one\n", error.c_str());
+    return 2;
+  }
+  if (!checkSettingsFiles(so.settings, error)) {
+    std::fprintf(stderr, "tronkel: %s\n", error.c_str());
     return 2;
   }
   so.dataDir = o.dataDir.empty() ? tk::FileStorage::defaultDir() : o.dataDir;

@@ -7,7 +7,6 @@
 #pragma GCC optimize("O2")
 #endif
 #include <cmath>
-#include <numbers>
 
 #include "art/art.h"
 #include "art/paint.h"
@@ -16,10 +15,8 @@ namespace tronkel::art {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 const Rgba kGold = rgba(255, 206, 60), kGoldDark = rgba(190, 120, 20),
-           kSelected = rgba(90, 230, 110), kInkBlue = rgba(30, 44, 90);
+           kSelected = rgba(90, 230, 110);
 
 // --- the backdrop -------------------------------------------------------------------------------
 

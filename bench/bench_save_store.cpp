@@ -71,7 +71,7 @@ void closeFullTable(benchmark::State& state, tk::Storage& storage) {
   backends.storage = &storage;
   tk::Game game(assets, tk::Settings::defaults(), backends);
   game.setGlobals(std::make_unique<Globals>());
-  const IniRecord record{kSaveFile, game.settings().cipher_key, fullTable()};
+  const IniRecord record{kSaveFile, game.settings().cipher_key, fullTable(), {}};
   for (auto _ : state) {
     state.PauseTiming();
     globals(game).quelm_ini = record;

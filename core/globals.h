@@ -22,6 +22,7 @@ struct IniRecord {
   std::string file;
   std::string key;
   IniTable data;
+  std::string copiaDanada;  // where the open kept a damaged file's bytes; empty when it did not
 };
 
 inline constexpr int kTotalPersonajes = 40;

@@ -5,14 +5,16 @@
 #include "core/numbers.h"
 #include "core/save_store.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/game.h"
+#include "platform/quote.h"
 
 namespace tronkel {
 
 namespace {
 
 int64_t readWhole(tk::Game& g, const std::string& key, double def) {
-  return wholeNumber(quelm_ini_read_real(g, kSection, key, def));
+  return quelm_ini_read_whole(g, kSection, key, int64_t(def));
 }
 int readFlag(tk::Game& g, const std::string& key, double def = 0) {
   return int(readWhole(g, key, def));
@@ -39,8 +41,12 @@ void inicio_variables::onCreate() {
   alarm[0] = kFramesInicio;
   G.juegos = 0;
   G.sonido = 1;
-  // A missing, damaged or altered file opens empty: every value takes its default.
+  // A missing, damaged or altered file opens empty: every value takes its default. The player
+  // is told when progress was lost, and where its bytes were kept.
   openSaveFile(g);
+  if (G.quelm_ini && !G.quelm_ini->copiaDanada.empty())
+    g.dialogs().message(std::string(kAvisoPartidaDanada) + "\n\n" + kAvisoCopia +
+                        tk::printable(g.storage().pathOf(G.quelm_ini->copiaDanada)));
   G.nombreusuario = quelm_ini_read_string(g, kSection, "usuario", std::string());
   G.personajeactual = readFlag(g, "personaje");
   G.iduser = savedId(quelm_ini_read_real(g, kSection, "id", -1.0));
@@ -65,6 +71,14 @@ void inicio_variables::onCreate() {
   G.codigo3 = readFlag(g, "codigo3");
   G.codigofondomenu = readFlag(g, "codigofondomenu");
   G.codigofondojuego = readFlag(g, "codigofondojuego");
+  // A selection of something not owned (a hand-made save) falls back to the first, free one.
+  auto poseida = [](int elegida, const auto& poseidos) {
+    return elegida == 0 || (elegida > 0 && size_t(elegida) + 1 < poseidos.size() &&
+                            poseidos[size_t(elegida) + 1] == 1);
+  };
+  if (!poseida(G.personajeactual, G.personaje)) G.personajeactual = 0;
+  if (!poseida(G.balaactual, G.bala)) G.balaactual = 0;
+  if (!poseida(G.cancionactual, G.cancion)) G.cancionactual = 0;
   desbloquear_juego_oculto(g);
   // Rewrites the file: creates it on a first start, replaces a damaged one with a fresh one.
   quelm_ini_close(g);

@@ -7,6 +7,10 @@ namespace tronkel {
 // The start-up screen: how many frames it shows and the pictures it draws.
 inline constexpr int kFramesInicio = 60;
 inline constexpr const char* kPicturesInicio[] = {"spr_fondo_inicio", "spr_titulo"};
+// Said once at start when the save was damaged; the copy's file follows on a line of its own.
+inline constexpr const char* kAvisoPartidaDanada =
+    "La partida guardada estaba dañada. Se guardó una copia y se empezó de nuevo.";
+inline constexpr const char* kAvisoCopia = "Copia: ";
 
 // The one entity of the start-up screen: loads every saved value into the globals, decides the
 // hidden-mode unlock, picks the background song and moves to the menu 60 frames later.

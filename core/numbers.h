@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 namespace tronkel {
 
-// A saved number as a whole number: the file may hold anything a text read gives, so NaN and
-// out-of-range values become 0 rather than undefined behaviour.
+// The largest balance or score the game keeps: every whole number up to it is exact in a saved
+// real, with room to spare below 2^53.
+inline constexpr double kMayorEntero = 1e15;
+
+// Whether a saved number is one the game keeps (finite and at most 10^15 either way).
+inline bool enteroGuardable(double v) { return std::isfinite(v) && std::fabs(v) <= kMayorEntero; }
+
+// A number as a whole number: NaN is 0 and anything beyond 10^15 stops there, never undefined
+// behaviour.
 inline int64_t wholeNumber(double v) {
-  if (!std::isfinite(v) || std::fabs(v) > 9.0e15) return 0;
-  return static_cast<int64_t>(v);
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int64_t>(std::clamp(v, -kMayorEntero, kMayorEntero));
 }
 
 // The largest whole number a saved real holds exactly (2^53 - 1): ids beyond it do not survive

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "core/numbers.h"
 #include "platform/crypto.h"
 #include "platform/file_storage.h"
 #include "platform/quote.h"
@@ -161,11 +162,12 @@ std::string utcStamp() {
 }
 
 // Before a damaged file is replaced, its bytes are kept beside it under a name with the time;
-// only the newest few are kept. One too large to read whole is moved aside instead.
-void keepDamaged(tk::Game& g, const std::string& file, int status) {
+// only the newest few are kept. One too large to read whole, or one that cannot be copied (a
+// full disk), is moved aside instead. The name of the copy, or empty when none was kept.
+std::string keepDamaged(tk::Game& g, const std::string& file, int status) {
   tk::Storage& storage = g.storage();
   tk::ReadResult damaged = storage.readUpTo(file, kMaxSaveBytes);
-  if (damaged.status == tk::ReadResult::Missing) return;
+  if (damaged.status == tk::ReadResult::Missing) return std::string();
   const std::string prefix = file + ".damaged-";
   auto keptCopies = [&] {
     std::vector<std::string> copies;
@@ -183,16 +185,17 @@ void keepDamaged(tk::Game& g, const std::string& file, int status) {
     std::snprintf(suffix, sizeof suffix, "-%02d", n);
     copy = prefix + stamp + suffix;
   }
-  bool kept = damaged.status == tk::ReadResult::Ok ? storage.writeAtomic(copy, damaged.bytes)
-                                                   : storage.rename(file, copy);
+  bool kept = damaged.status == tk::ReadResult::Ok && storage.writeAtomic(copy, damaged.bytes);
+  if (!kept) kept = storage.rename(file, copy);
   const std::string what = "Quelm INI: " + file + " is damaged (" + std::to_string(status) + ")";
   if (!kept) {
     g.log().line(what + " and could not be kept aside");
-    return;
+    return std::string();
   }
   g.log().line(what + "; its bytes are kept as " + copy);
   copies = keptCopies();
   for (size_t n = 0; n + kDamagedCopies < copies.size(); ++n) storage.remove(copies[n]);
+  return copy;
 }
 
 void appendUtf8(std::string& out, uint32_t c) {
@@ -219,7 +222,7 @@ void appendUtf8(std::string& out, uint32_t c) {
 // --- the table -----------------------------------------------------------------------------
 
 int quelm_ini_open(tk::Game& g, const std::string& file, const std::string& key) {
-  IniRecord record{file, key, {}};
+  IniRecord record{file, key, {}, {}};
   int status = 1;
   auto loaded = quelm_load(g, file, key);
   if (const int* failure = std::get_if<int>(&loaded))
@@ -230,7 +233,7 @@ int quelm_ini_open(tk::Game& g, const std::string& file, const std::string& key)
     record.data.clear();
     status = -1;
   }
-  if (status < 0) keepDamaged(g, file, status);
+  if (status < 0) record.copiaDanada = keepDamaged(g, file, status);
   globals(g).quelm_ini = std::move(record);  // an open store before this one is dropped unsaved
   return status;
 }
@@ -274,6 +277,15 @@ void quelm_ini_write_string(tk::Game& g, const std::string& section, const std::
   if (!record) return;
   refuseSeparator(g, section, key);
   record->data[compositeKey(section, key)] = asText(value);
+}
+
+int64_t quelm_ini_read_whole(tk::Game& g, const std::string& section, const std::string& key,
+                             int64_t def) {
+  const double v = quelm_ini_read_real(g, section, key, double(def));
+  if (enteroGuardable(v)) return static_cast<int64_t>(v);
+  g.log().line("Quelm INI: " + compositeKey(section, key) +
+               " holds a damaged value, beyond 10^15; it reads as " + std::to_string(def));
+  return def;
 }
 
 int quelm_ini_key_exists(tk::Game& g, const std::string& section, const std::string& key) {
@@ -322,8 +334,8 @@ std::variant<IniTable, int> quelm_load(tk::Game& g, const std::string& file,
       return IniTable{};
     case tk::ReadResult::Failed:
       // Not a damaged file: nothing may be written over it.
-      throw tk::StorageError("cannot read the save file " + storage.pathOf(file) + ": " +
-                             read.error);
+      throw tk::StorageError("cannot read the save file " + tk::printable(storage.pathOf(file)) +
+                             ": " + read.error);
     case tk::ReadResult::TooBig:
       return -1;
     case tk::ReadResult::Ok:

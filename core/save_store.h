@@ -47,6 +47,10 @@ inline void quelm_ini_write_string(tk::Game& g, const std::string& section, cons
                                    double value) {
   quelm_ini_write_string(g, section, key, IniValue(value));
 }
+// A saved whole number (a balance, a score): one beyond 10^15, or no number at all, is a damaged
+// value, said in the log, and reads as the default; the rest of the table is kept.
+int64_t quelm_ini_read_whole(tk::Game& g, const std::string& section, const std::string& key,
+                             int64_t def);
 int quelm_ini_key_exists(tk::Game& g, const std::string& section, const std::string& key);
 int quelm_ini_section_exists(tk::Game& g, const std::string& section);
 void quelm_ini_section_delete(tk::Game& g, const std::string& section);

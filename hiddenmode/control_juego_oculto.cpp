@@ -133,9 +133,10 @@ void enemigo::tocarPersonaje() {
   g.destroyAll<BalaOculto>();
   g.destroyAll<personaje_oculto>();
   playIfSoundOn(g, "snd_muerte_personaje");
-  g.create<boton_vida_extra_oculto>(tk::kDisplayWidth / 2.0, tk::kDisplayHeight / 2.0 + 110, -5);
+  // Above the explosion (-10): the loss is at the centre, under the offer and its countdown.
+  g.create<boton_vida_extra_oculto>(tk::kDisplayWidth / 2.0, tk::kDisplayHeight / 2.0 + 110, -11);
   g.create<cerrar_dobles_puntos_oculto>(tk::kDisplayWidth / 2.0 - 300,
-                                        tk::kDisplayHeight / 2.0 - 200, -6);
+                                        tk::kDisplayHeight / 2.0 - 200, -12);
 }
 
 void enemigo::onAlarm(int index) {
@@ -148,7 +149,7 @@ void guardar_resultado_juego_oculto(tk::Game& g) {
   Globals& G = globals(g);
   // A missing or damaged file opens empty: its best and its balance then count as 0.
   openSaveFile(g);
-  if (G.puntos > wholeNumber(quelm_ini_read_real(g, kSection, "puntajeoculto", 0))) {
+  if (G.puntos > quelm_ini_read_whole(g, kSection, "puntajeoculto", 0)) {
     quelm_ini_write_real(g, kSection, "puntajeoculto", double(G.puntos));
     G.puntajeoculto = G.puntos;
   }

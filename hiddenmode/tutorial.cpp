@@ -35,6 +35,10 @@ void tutorial::onGlobalPress() {
   destroy();
 }
 
+void tutorial::onKeyRelease(int code) {
+  if (code == tk::kKeyBack) game().goTo("rm_menu");
+}
+
 void tutorial::onDraw() {
   tk::Game& g = game();
   tk::Canvas& c = g.canvas();

@@ -15,6 +15,8 @@ class tutorial : public tk::Entity {
 
  public:
   void onCreate() override;
+  // Back before the first touch returns to the menu: nothing has started, nothing is saved.
+  void onKeyRelease(int code) override;
   void onGlobalPress() override;
   void onDraw() override;
 };

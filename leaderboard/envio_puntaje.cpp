@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/save_store.h"
+#include "leaderboard/highscore.h"
 #include "leaderboard/servidor.h"
 #include "leaderboard/verificar_actualizacion.h"
 #include "platform/ads.h"
@@ -47,6 +48,7 @@ void leerRespuestaEnvio(tk::Game& g, Tabla tabla, std::string respuesta) {
     G.enviar_puntaje = 0;
     quelm_ini_close(g);
   }
+  g.each<PanelPuntajes>([](PanelPuntajes& p) { p.idCambiado(); });
 }
 
 void EnvioPuntaje::onAsync(const tk::AsyncEvent& event) {

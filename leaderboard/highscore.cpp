@@ -14,9 +14,11 @@ void PanelPuntajes::onCreate() {
   id_ = idDeTabla();
   handle_ = pedirTabla(id_);
   pidiendo_ = true;
+  repetir_ = false;
   fallos_ = 0;
   estado_ = Estado::Esperando;
   tabla_.clear();
+  maqueta_.reset();
   angulo_ = 0;
   alarm[kReintento] = kUnSegundo;
 }
@@ -36,6 +38,7 @@ void PanelPuntajes::onAlarm(int index) {
 void PanelPuntajes::fallo() {
   estado_ = Estado::SinConexion;
   tabla_.clear();
+  maqueta_.reset();
   ++fallos_;
 }
 
@@ -44,13 +47,38 @@ void PanelPuntajes::onStep() { angulo_ += kGiro; }
 void PanelPuntajes::onAsync(const tk::AsyncEvent& event) {
   if (event.kind != tk::AsyncKind::Http || event.id != handle_ || !pidiendo_) return;
   pidiendo_ = false;
-  if (event.status != 0) return fallo();
-  game().log().line(tk::printable(event.text));
+  const bool repetir = repetir_;
+  repetir_ = false;
   // "IOException" is the connection layer's word for a broken connection.
-  if (event.text.empty() || event.text == "IOException") return fallo();
+  const bool usable = event.status == 0 && !event.text.empty() && event.text != "IOException";
+  if (event.status == 0) game().log().line(tk::printable(event.text));
+  if (!usable) {
+    // A second fetch for a new id that fails leaves the table shown; otherwise the retries
+    // go on, with the new id.
+    if (estado_ != Estado::Listo) fallo();
+    return;
+  }
   tabla_ = event.text;
+  maqueta_.reset();
   estado_ = Estado::Listo;
   alarm[kReintento] = -1;
+  if (repetir) pedirOtraVez();
+}
+
+void PanelPuntajes::pedirOtraVez() {
+  handle_ = pedirTabla(id_);
+  pidiendo_ = true;
+}
+
+void PanelPuntajes::idCambiado() {
+  const int64_t nuevo = idDeTabla();
+  if (nuevo == id_) return;
+  id_ = nuevo;
+  if (pidiendo_)
+    repetir_ = true;  // the reply under way is shown, then the table is asked for again
+  else if (estado_ == Estado::Listo)
+    pedirOtraVez();
+  // Without a table yet, the next attempt goes out with the new id anyway.
 }
 
 void PanelPuntajes::onDraw() {
@@ -61,9 +89,19 @@ void PanelPuntajes::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setFont(g.assets().font("ftn_online_score1"));
   drawSelf();
-  if (estado_ == Estado::Listo)
-    draw_text_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, id_, kResaltado, tablero());
-  else
+  if (estado_ == Estado::Listo) {
+    // Laid out once per reply (and again should the panel move): a long table would otherwise
+    // be measured every frame.
+    const tk::Box b = tablero();
+    const bool igual = maqueta_ && maquetadaEn_ == &c && maqueta_->board &&
+                       maqueta_->board->left == b.left && maqueta_->board->top == b.top &&
+                       maqueta_->board->right == b.right && maqueta_->board->bottom == b.bottom;
+    if (!igual) {
+      maqueta_ = maquetar_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, b);
+      maquetadaEn_ = &c;
+    }
+    dibujar_highscore(c, *maqueta_, id_, kResaltado);
+  } else
     c.drawSprite(g.assets().sprite("spr_cargando"), 0, x, y, 1, 1, angulo_, tk::kWhite, 1);
   if (estado_ != Estado::Listo && fallos_ >= kFallosAviso)
     c.drawText(x, y + kAvisoBajo, kAvisoSinConexion);

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include <optional>
+
+#include "leaderboard/tabla_puntajes.h"
 #include "platform/game.h"
 
 namespace tronkel {
@@ -36,6 +39,9 @@ class PanelPuntajes : public tk::Entity {
   int fallos() const { return fallos_; }
   int64_t idJugador() const { return id_; }
   double anguloCargando() const { return angulo_; }
+  // The player's id has just changed (a first submission handed one out): a table fetched
+  // without it is fetched once more, so that the player's row shows in green.
+  void idCambiado();
   // The light sheet of the panel's picture, where the rows are written and cut off.
   tk::Box tablero() const;
   static constexpr tk::Box kHoja{26, 26, 26, 32};  // the sheet's inset from the picture's edges
@@ -47,13 +53,17 @@ class PanelPuntajes : public tk::Entity {
 
  private:
   void fallo();
+  void pedirOtraVez();
 
   int64_t id_ = -1;
   int handle_ = -1;
   bool pidiendo_ = false;  // the kept attempt has had no reply yet
+  bool repetir_ = false;   // the attempt under way went out with an old id
   int fallos_ = 0;         // attempts that came back without a table
   Estado estado_ = Estado::Esperando;
   std::string tabla_;
+  std::optional<TablaMaquetada> maqueta_;    // tabla_ laid out at its first drawing
+  const tk::Canvas* maquetadaEn_ = nullptr;  // with that canvas's measures
   double angulo_ = 0;
 };
 

@@ -73,21 +73,31 @@ std::vector<std::string> string_split_online(const std::string& separator, const
 std::string recortar(tk::Canvas& c, const std::string& utf8, double maxWidth) {
   if (c.textWidth(utf8) <= maxWidth) return utf8;
   static const std::string kPuntos = "…";
-  std::string corto = utf8;
-  while (!corto.empty()) {
-    // Back to the start of the last character: UTF-8 continuation bytes are 10xxxxxx.
-    size_t fin = corto.size() - 1;
-    while (fin > 0 && (static_cast<unsigned char>(corto[fin]) & 0xC0) == 0x80) --fin;
-    corto.resize(fin);
-    if (c.textWidth(corto + kPuntos) <= maxWidth) return corto + kPuntos;
+  // Where each character starts (UTF-8 continuation bytes are 10xxxxxx): a prefix ends at one.
+  std::vector<size_t> cortes;
+  for (size_t i = 0; i < utf8.size(); ++i)
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) cortes.push_back(i);
+  if (cortes.empty() || cortes.front() != 0) cortes.insert(cortes.begin(), 0);
+  // A longer prefix is never narrower: the longest that fits with the ellipsis is found by
+  // halving, a few dozen measures whatever the length.
+  auto cabe = [&](size_t k) {
+    return c.textWidth(utf8.substr(0, cortes[k]) + kPuntos) <= maxWidth;
+  };
+  if (!cabe(0)) return std::string();
+  size_t bajo = 0, alto = cortes.size();  // cabe(bajo); nothing from alto on is tried
+  while (alto - bajo > 1) {
+    const size_t medio = bajo + (alto - bajo) / 2;
+    if (cabe(medio))
+      bajo = medio;
+    else
+      alto = medio;
   }
-  return c.textWidth(kPuntos) <= maxWidth ? kPuntos : std::string();
+  return utf8.substr(0, cortes[bajo]) + kPuntos;
 }
 
-void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& nameHeader,
-                         const std::string& scoreHeader, const std::string& table, int64_t playerId,
-                         tk::Color highlight, const std::optional<tk::Box>& board) {
-  const tk::Color plain = c.text().color;
+TablaMaquetada maquetar_highscore(tk::Canvas& c, double x, double y, const std::string& nameHeader,
+                                  const std::string& scoreHeader, const std::string& table,
+                                  const std::optional<tk::Box>& board) {
   size_t n = size_t(std::count(table.begin(), table.end(), '|'));
   std::vector<std::string> piezas = string_split_online("|", table, 1);
   piezas.resize(std::min(n, piezas.size()));
@@ -110,6 +120,13 @@ void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& n
     anchoNombre = std::max(anchoNombre, c.textWidth(f.nombre));
     anchoPuntaje = std::max(anchoPuntaje, c.textWidth(f.puntaje));
   }
+  std::vector<double> altos;
+  altos.reserve(filas.size());
+  for (const Fila& f : filas) altos.push_back(c.textHeight(f.texto));
+  TablaMaquetada out;
+  out.y = y;
+  out.board = board;
+  size_t vistas = filas.size();
   if (board) {
     // What the board holds right of x: the rank and the score get at most their share, and the
     // name what the two leave.
@@ -118,35 +135,59 @@ void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& n
     anchoPuntaje = std::min(anchoPuntaje, sitio * kPartePuntaje);
     anchoNombre = std::min(anchoNombre, std::max(0.0, sitio - anchoPuesto - 5 - huecoPuesto -
                                                           huecoColumnas - anchoPuntaje));
-    for (Fila& f : filas) {
+    // Rows that start below the board are never seen: they are neither cut nor drawn.
+    double yy = y;
+    for (vistas = 0; vistas < filas.size() && yy - altos[vistas] <= board->bottom; ++vistas)
+      yy += altos[vistas];
+    for (size_t i = 0; i < vistas; ++i) {
+      Fila& f = filas[i];
       f.puesto = recortar(c, f.puesto, anchoPuesto);
       f.nombre = recortar(c, f.nombre, anchoNombre);
       f.puntaje = recortar(c, f.puntaje, anchoPuntaje);
     }
-    c.setClip(*board);
   }
+  out.xPuesto = x + anchoPuesto + 5;
+  out.xNombre = out.xPuesto + huecoPuesto;
+  out.xPuntaje = out.xNombre + anchoNombre + huecoColumnas;
+  out.filas.reserve(vistas);
+  for (size_t i = 0; i < vistas; ++i) {
+    Fila& f = filas[i];
+    out.filas.push_back({std::move(f.puesto), std::move(f.id), std::move(f.nombre),
+                         std::move(f.puntaje), altos[i]});
+  }
+  return out;
+}
 
-  const double xPuesto = x + anchoPuesto + 5;
-  const double xNombre = xPuesto + huecoPuesto;
-  const double xPuntaje = xNombre + anchoNombre + huecoColumnas;
+void dibujar_highscore(tk::Canvas& c, const TablaMaquetada& tabla, int64_t playerId,
+                       tk::Color highlight) {
+  const tk::Color plain = c.text().color;
+  if (tabla.board) c.setClip(*tabla.board);
   const std::string miId = std::to_string(playerId);
-  double yy = y;
-  for (size_t i = 0; i < filas.size(); ++i) {
-    const Fila& f = filas[i];
+  double yy = tabla.y;
+  for (size_t i = 0; i < tabla.filas.size(); ++i) {
+    const TablaMaquetada::Fila& f = tabla.filas[i];
     c.setColor(i > 0 && f.id == miId ? highlight : plain);
     // An empty cell draws nothing.
     auto celda = [&](double cx, const std::string& t) {
       if (!t.empty()) c.drawText(cx, yy, t);
     };
     c.setHAlign(tk::HAlign::Right);
-    celda(xPuesto, f.puesto);
+    celda(tabla.xPuesto, f.puesto);
     c.setHAlign(tk::HAlign::Left);
-    celda(xNombre, f.nombre);
-    celda(xPuntaje, f.puntaje);
-    yy += c.textHeight(f.texto);
+    celda(tabla.xNombre, f.nombre);
+    celda(tabla.xPuntaje, f.puntaje);
+    yy += f.alto;
   }
-  if (board) c.clearClip();
+  if (tabla.board) c.clearClip();
+  c.setHAlign(tk::HAlign::Left);
   c.setColor(plain);
+}
+
+void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& nameHeader,
+                         const std::string& scoreHeader, const std::string& table, int64_t playerId,
+                         tk::Color highlight, const std::optional<tk::Box>& board) {
+  dibujar_highscore(c, maquetar_highscore(c, x, y, nameHeader, scoreHeader, table, board), playerId,
+                    highlight);
 }
 
 }  // namespace tronkel

@@ -16,10 +16,32 @@ namespace tronkel {
 std::vector<std::string> string_split_online(const std::string& separator, const std::string& text,
                                              int dropEmpty);
 
-// Draws a header row and the rows of the table from (x, y) down, in the canvas's font, colour
-// and vertical alignment; the player's own row in the highlight colour. Leaves the horizontal
-// alignment at left. With a board, every row is cut to it, and a rank, name or score too wide
-// for it ends in "…" so that the other columns stay on the board.
+// A table laid out for one font, position and board: its cells cut to their columns and each
+// row's height. Working it out measures every cell, so it is done once per reply, not per frame.
+struct TablaMaquetada {
+  struct Fila {
+    std::string puesto, id, nombre, puntaje;
+    double alto = 0;
+  };
+  std::vector<Fila> filas;  // the header first; rows below a board's bottom are left out
+  double xPuesto = 0, xNombre = 0, xPuntaje = 0;
+  double y = 0;
+  std::optional<tk::Box> board;
+};
+
+// Lays out a header row and the rows of the table from (x, y) down, in the canvas's font. With a
+// board, every row is cut to it, and a rank, name or score too wide for it ends in "…" so that
+// the other columns stay on the board.
+TablaMaquetada maquetar_highscore(tk::Canvas& c, double x, double y, const std::string& nameHeader,
+                                  const std::string& scoreHeader, const std::string& table,
+                                  const std::optional<tk::Box>& board = std::nullopt);
+
+// Draws a laid-out table in the canvas's colour and vertical alignment; the player's own row in
+// the highlight colour. Leaves the horizontal alignment at left.
+void dibujar_highscore(tk::Canvas& c, const TablaMaquetada& tabla, int64_t playerId,
+                       tk::Color highlight);
+
+// Both at once, for a table drawn once.
 void draw_text_highscore(tk::Canvas& c, double x, double y, const std::string& nameHeader,
                          const std::string& scoreHeader, const std::string& table, int64_t playerId,
                          tk::Color highlight, const std::optional<tk::Box>& board = std::nullopt);

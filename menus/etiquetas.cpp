@@ -36,6 +36,11 @@ void EtiquetaMenu::onDraw() {
 }
 
 int64_t mejor_puntaje::valor() const { return globals(game()).puntajeMaximo; }
+void dinero_total::onCreate() {
+  EtiquetaMenu::onCreate();
+  yEnPantalla_ = y - game().viewY();
+}
+void dinero_total::onStep() { y = game().viewY() + yEnPantalla_; }
 int64_t dinero_total::valor() const { return globals(game()).dinerototal; }
 int64_t mejor_puntaje_temporada::valor() const { return globals(game()).puntajeMaxTemporada; }
 int64_t mejor_puntaje_oculto::valor() const { return globals(game()).puntajeoculto; }

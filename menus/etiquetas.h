@@ -29,11 +29,19 @@ class mejor_puntaje : public EtiquetaMenu {
   int placa() const override { return 0; }
 };
 
+// The balance keeps its place on the display while a shop page scrolls.
 class dinero_total : public EtiquetaMenu {
   TK_KIND(dinero_total, EtiquetaMenu)
+
+ public:
+  void onCreate() override;
+  void onStep() override;
+
+ private:
   const char* titulo() const override { return "Dinero total"; }
   int64_t valor() const override;
   int placa() const override { return 1; }
+  double yEnPantalla_ = 0;
 };
 
 class mejor_puntaje_temporada : public EtiquetaMenu {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/quote.h"
 
 namespace fs = std::filesystem;
 
@@ -57,13 +60,16 @@ std::string FileStorage::defaultDir() {
 
 bool FileStorage::prepare(std::string& error) const {
   std::error_code ec;
-  fs::create_directories(dir_, ec);
+  const bool made = fs::create_directories(dir_, ec);
+  // A folder made here is the player's alone, whatever the umask; a folder that was there
+  // already (given with --data-dir) keeps its permissions, and its files are private anyway.
+  if (made && !ec) ::chmod(dir_.c_str(), 0700);
   if (ec) {
-    error = "cannot create the data folder " + dir_ + ": " + ec.message();
+    error = "cannot create the data folder " + printable(dir_) + ": " + ec.message();
     return false;
   }
   if (!fs::is_directory(dir_, ec)) {
-    error = "the data folder " + dir_ + " is not a folder";
+    error = "the data folder " + printable(dir_) + " is not a folder";
     return false;
   }
   return true;
@@ -72,7 +78,7 @@ bool FileStorage::prepare(std::string& error) const {
 bool FileStorage::exists(const std::string& name) const {
   if (!plainName(name)) return false;
   std::error_code ec;
-  return fs::is_regular_file(pathOf(name), ec);
+  return fs::is_regular_file(fs::symlink_status(pathOf(name), ec));
 }
 
 std::optional<std::vector<uint8_t>> FileStorage::read(const std::string& name) const {
@@ -83,12 +89,20 @@ std::optional<std::vector<uint8_t>> FileStorage::read(const std::string& name) c
 
 ReadResult FileStorage::readUpTo(const std::string& name, size_t maxBytes) const {
   if (!plainName(name)) return {};
-  return readFileUpTo(pathOf(name), maxBytes);
+  // A link in the folder is never followed: the file it points to may be someone else's.
+  return readFileUpTo(pathOf(name), maxBytes, /*followLinks=*/false, /*regularOnly=*/true);
 }
 
 bool FileStorage::isTemporary(const std::string& name) {
-  return name.find(".tmp-") != std::string::npos ||
-         (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0);
+  // NAME.tmp-PID-SERIAL, as writeAtomic makes them, and nothing else.
+  const size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0) return false;
+  const std::string rest = name.substr(at + 5);
+  const size_t dash = rest.find('-');
+  auto digits = [](const std::string& t) {
+    return !t.empty() && t.size() <= 20 && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return dash != std::string::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
 }
 
 bool FileStorage::writeAtomic(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -99,11 +113,12 @@ bool FileStorage::writeAtomic(const std::string& name, const std::vector<uint8_t
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes);
+  // The player's alone whatever the umask (which could leave even the owner without reading).
+  bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes);
   if (ok && sync_) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   // The old file stays whole until the new one is complete on its own.
@@ -144,34 +159,66 @@ std::string FileStorage::pathOf(const std::string& name) const {
 }
 
 FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+  // Closing lets go of the locks.
+  if (fd_ >= 0) ::close(fd_);
+  if (dirFd_ >= 0) ::close(dirFd_);
 }
 
 FolderLock::Result FolderLock::acquire(const std::string& dir, const std::string& lockName,
                                        std::string& error) {
-  const std::string path = (fs::path(dir) / lockName).string();
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot make the lock file " + path + ": " + std::strerror(errno);
+  // The folder itself is locked: every game on it must open it, and removing the lock file
+  // while a game runs does not let a second one in. The lock file is locked too, as the games
+  // before this one did.
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    error = "cannot open the data folder " + printable(dir) + ": " + std::strerror(errno);
     return Failed;
   }
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    int err = errno;
+  const std::string path = (fs::path(dir) / lockName).string();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
-    if (err == EWOULDBLOCK) {
-      error = "another game is running on the data folder " + dir;
-      return Busy;
-    }
-    error = "cannot lock " + path + ": " + std::strerror(err);
+    fd = -1;
+    errno = EINVAL;
+  }
+  if (fd < 0) {
+    const char* why = errno == ELOOP    ? "it is a symbolic link, never followed"
+                      : errno == EINVAL ? "it is not a regular file"
+                                        : std::strerror(errno);
+    error = "cannot make the lock file " + printable(path) + ": " + why;
+    ::close(dirFd);
     return Failed;
+  }
+  if (st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+  for (int target : {dirFd, fd}) {
+    while (::flock(target, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ::close(dirFd);
+      if (err == EWOULDBLOCK) {
+        error = "another game is running on the data folder " + printable(dir);
+        return Busy;
+      }
+      error = "cannot lock " + printable(target == fd ? path : dir) + ": " + std::strerror(err);
+      return Failed;
+    }
   }
   if (fd_ >= 0) ::close(fd_);
+  if (dirFd_ >= 0) ::close(dirFd_);
   fd_ = fd;
-  // No other game writes here now: whatever temporary file is left was a killed game's.
+  dirFd_ = dirFd;
+  // No other game writes here now: whatever temporary file of ours is left was a killed game's.
+  // Only plain files of the game's own names and of this user go; links and folders stay.
   FileStorage leftovers(dir, false);
-  for (const std::string& name : leftovers.list())
-    if (FileStorage::isTemporary(name)) leftovers.remove(name);
+  for (const std::string& name : leftovers.list()) {
+    if (!FileStorage::isTemporary(name)) continue;
+    struct stat t {};
+    if (::fstatat(dirFd, name.c_str(), &t, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(t.st_mode) &&
+        t.st_uid == ::geteuid())
+      ::unlinkat(dirFd, name.c_str(), 0);
+  }
   return Locked;
 }
 

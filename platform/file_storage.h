@@ -26,7 +26,7 @@ class FileStorage : public Storage {
   std::vector<std::string> list() const override;
   std::string pathOf(const std::string& name) const override;
 
-  // Temporary files are name + ".tmp-" + something unique to the writer.
+  // Temporary files are name + ".tmp-" + the writer's process id + "-" + a serial number.
   static bool isTemporary(const std::string& name);
 
  private:
@@ -35,8 +35,9 @@ class FileStorage : public Storage {
   unsigned serial_ = 0;
 };
 
-// One game per data folder: an exclusive flock on a lock file in the folder, held for as long
-// as the object lives. Once it is held, the temporary files that a killed game left are removed.
+// One game per data folder: an exclusive flock on the folder (and on a lock file in it), held
+// for as long as the object lives. Once it is held, the temporary files that a killed game left are
+// removed.
 class FolderLock {
  public:
   enum Result { Locked, Busy, Failed };
@@ -49,6 +50,7 @@ class FolderLock {
 
  private:
   int fd_ = -1;
+  int dirFd_ = -1;
 };
 
 }  // namespace tk

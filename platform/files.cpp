@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/quote.h"
+
 namespace tk {
 
 namespace {
@@ -26,10 +28,14 @@ ReadResult failed(const std::string& why) {
 
 }  // namespace
 
-ReadResult readFileUpTo(const std::string& path, size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+ReadResult readFileUpTo(const std::string& path, size_t maxBytes, bool followLinks,
+                        bool regularOnly) {
+  // Never blocks on opening: a pipe with no writer would hold the game forever.
+  int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+  int fd = ::open(path.c_str(), flags);
   if (fd < 0) {
     if (errno == ENOENT) return {};
+    if (errno == ELOOP && !followLinks) return failed("it is a symbolic link, never followed");
     return failed(std::strerror(errno));
   }
   struct stat st {};
@@ -41,6 +47,10 @@ ReadResult readFileUpTo(const std::string& path, size_t maxBytes) {
   if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     return failed("it is a folder");
+  }
+  if (regularOnly && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return failed("it is not a regular file");
   }
   ReadResult r;
   r.status = ReadResult::Ok;
@@ -79,10 +89,10 @@ bool readTextFile(const std::string& path, size_t maxBytes, const std::string& w
       out.assign(r.bytes.begin(), r.bytes.end());
       return true;
     case ReadResult::Missing:
-      error = "cannot read " + what + " " + path + ": it does not exist";
+      error = "cannot read " + what + " " + printable(path) + ": it does not exist";
       return false;
     default:
-      error = "cannot read " + what + " " + path + ": " + r.error;
+      error = "cannot read " + what + " " + printable(path) + ": " + r.error;
       return false;
   }
 }

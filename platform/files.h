@@ -19,7 +19,10 @@ struct ReadResult {
 
 // Reads at most maxBytes; a longer file (or a device) is TooBig and is not read further. A
 // folder, a refused permission or an I/O error is Failed.
-ReadResult readFileUpTo(const std::string& path, size_t maxBytes);
+// With followLinks false, a symbolic link is Failed and never opened; with regularOnly, so is
+// anything but a plain file (a pipe, a device).
+ReadResult readFileUpTo(const std::string& path, size_t maxBytes, bool followLinks = true,
+                        bool regularOnly = false);
 
 // The same as a text; false with the one-line reason "cannot read WHAT PATH: why".
 bool readTextFile(const std::string& path, size_t maxBytes, const std::string& what,

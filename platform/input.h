@@ -50,6 +50,10 @@ class Input {
   // before something appeared must not act on it.
   bool pressedAfter(int64_t frame) const { return pressFrame > frame; }
 
+  // The finger that is down now makes no tap when it lifts, whatever it does from here on: a
+  // touch that stopped something moving, or one that the view carried away under the finger.
+  void noTap() { maxMove = kTapMove * 1e9; }
+
   // The tap rule's book-keeping, filled by the game.
   int64_t pressFrame = 0;
   double pressX = 0, pressY = 0, maxMove = 0;

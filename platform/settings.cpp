@@ -47,6 +47,36 @@ std::vector<std::string> xdgFolders(const char* var, const std::string& fallback
   return out;
 }
 
+bool isUtf8(const std::string& t) {
+  for (size_t i = 0; i < t.size();) {
+    const unsigned char b = static_cast<unsigned char>(t[i]);
+    const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > t.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+// NaN or Infinity outside a text: what other JSON writers put where a number fails.
+bool holdsNonNumber(const std::string& t) {
+  bool inText = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (inText) {
+      if (t[i] == '\\')
+        ++i;
+      else if (t[i] == '"')
+        inText = false;
+    } else if (t[i] == '"') {
+      inText = true;
+    } else if (t.compare(i, 3, "NaN") == 0 || t.compare(i, 8, "Infinity") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> Settings::desktopFiles() {
@@ -86,7 +116,7 @@ bool Settings::loadFile(const std::string& path, std::string& error) {
   std::string text;
   if (!readTextFile(path, kMaxFileBytes, "settings file", text, error)) return false;
   if (!loadJson(text, error)) {
-    error = "settings file " + path + ": " + error;
+    error = "settings file " + printable(path) + ": " + error;
     return false;
   }
   return true;
@@ -95,7 +125,9 @@ bool Settings::loadFile(const std::string& path, std::string& error) {
 bool Settings::loadJson(const std::string& text, std::string& error) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON object";
+    error = !isUtf8(text)          ? "not UTF-8 text"
+            : holdsNonNumber(text) ? "NaN and Infinity are no JSON numbers"
+                                   : "not a JSON object";
     return false;
   }
   std::map<std::string, std::string*> fields = {

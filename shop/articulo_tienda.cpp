@@ -38,7 +38,7 @@ void ArticuloTienda::comprar() {
   Globals& G = globals(g);
   if (g.exists<mensaje_compra>()) return;
   openSaveFile(g);
-  const int64_t saldo = wholeNumber(quelm_ini_read_real(g, kSection, "puntajetotal", 0.0));
+  const int64_t saldo = quelm_ini_read_whole(g, kSection, "puntajetotal", 0);
   if (quelm_ini_read_real(g, kSection, clave(), 0.0) == 0) {
     if (saldo >= precio()) {
       quelm_ini_write_real(g, kSection, "puntajetotal", double(saldo - precio()));

@@ -2,6 +2,7 @@
 #include "shop/coll_vertical.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas.h"
 #include "platform/game.h"
@@ -10,6 +11,8 @@ namespace tronkel {
 
 namespace {
 double maxTop(const tk::Game& g) { return g.room().height - tk::kDisplayHeight; }
+// The glide shrinks for ever without reaching 0; below a unit a frame the page reads as still.
+constexpr double kGlideStill = 1;
 }  // namespace
 
 void smoothview_init(tk::Game& g, SmoothView& v, double speed_modifier, double smooth) {
@@ -20,10 +23,12 @@ void smoothview_init(tk::Game& g, SmoothView& v, double speed_modifier, double s
 }
 
 void smoothview_step(tk::Game& g, SmoothView& v) {
-  const tk::Input& in = g.input();
+  tk::Input& in = g.input();
   const double pointer = in.y(), limit = maxTop(g);
   double top = g.viewY();
   if (in.pressed()) {
+    // A touch that stops a glide only stops it: the tile under the finger is not bought.
+    if (std::abs(v.drag_speed) >= kGlideStill) in.noTap();
     v.drag_speed = 0;
     v.drag = pointer;
   }

@@ -28,7 +28,7 @@ template <class Titulo>
 void crearPagina(tk::Game& g) {
   g.create<fondo_tienda>(0, 0, 10);
   g.create<Titulo>(960, 140, 0);
-  g.create<dinero_total>(1560, 140, 0);
+  g.create<dinero_total>(1560, 140, -2);  // over the tiles that scroll under it
   g.create<salir_tienda>(kIzquierda, 120, -2);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The headless command itself, run as a player's bug report or an outside check would run it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,8 @@ TEST(HeadlessCommand, OversizedOrOddInputFilesAndNumbersAreOneLineAndExitTwo) {
   std::string huge = writeFile(dir, "huge.txt", std::string(17u << 20, '#'));
   std::string longLine = writeFile(dir, "long.txt", "1 " + std::string(10u << 20, 'x') + "\n");
   std::string escapes = writeFile(dir, "esc.txt", "1 \x1b[31mrojo\x07\n");
+  const std::string fifo = (dir.path() / "tubo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     std::string args;
     std::string mentions;
@@ -117,6 +120,26 @@ TEST(HeadlessCommand, OversizedOrOddInputFilesAndNumbersAreOneLineAndExitTwo) {
       {"--headless --frames 5 --input " +
            writeFile(dir, "max.txt", "9223372036854775807 tap 1 1\n"),
        "does not fit the frame counter"},
+      {"--headless --frames 5 --settings " +
+           writeFile(dir, "ca-pipe.json", "{\"server_ca_file\": \"" + fifo + "\"}"),
+       "cannot read the server_ca_file " + fifo + ": it is not a regular file"},
+      {"--headless --frames 5 --settings " +
+           writeFile(dir, "ca-dev.json", "{\"server_ca_file\": \"/dev/zero\"}"),
+       "it is not a regular file"},
+      {"--headless --frames 5 --settings " +
+           writeFile(dir, "ca-folder.json", "{\"server_ca_file\": \"" + folder + "\"}"),
+       "it is a folder"},
+      {"--headless --frames 5 --settings " +
+           writeFile(dir, "ca-none.json", "{\"server_ca_file\": \"/nada/ca.pem\"}"),
+       "cannot read the server_ca_file /nada/ca.pem: it does not exist"},
+      {"--headless --frames 5 --settings " +
+           writeFile(dir, "ca-big.json", "{\"server_ca_file\": \"" + huge + "\"}"),
+       "larger than 1 MiB"},
+      {"--headless --frames 5 --settings " +
+           writeFile(dir, "utf.json", "{\"web_url\": \"\xff\xfe\"}"),
+       "not UTF-8 text"},
+      {"--headless --frames 5 --settings " + writeFile(dir, "nan.json", "{\"web_url\": NaN}"),
+       "NaN and Infinity are no JSON numbers"},
       {"--headless --frames 5 --settings " +
            writeFile(dir, "short.json", "{\"server_secret\": \"abc\"}"),
        "server_secret must be 10 letters and digits"},
@@ -180,6 +203,21 @@ TEST(HeadlessCommand, ASecondGameOnTheSameFolderIsRefusedAndTheFirstKeepsItsSave
   std::ifstream log(dir.path() / "log.txt");
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("damaged"), std::string::npos) << text;
+}
+
+// A run stopped with SIGTERM ends at its next frame and takes its scratch folder with it.
+TEST(HeadlessCommand, ARunEndedBySigtermRemovesItsScratchFolder) {
+  TempDir dir;
+  const std::filesystem::path tmp = dir.path() / "tmp";
+  std::filesystem::create_directory(tmp);
+  CommandRun r = runCommand("env",
+                            "TMPDIR=" + tmp.string() + " sh -c '" + std::string(TRONKEL_BINARY) +
+                                " --headless --realtime --frames 100000 & p=$!; sleep 2; "
+                                "kill -TERM $p; wait $p'",
+                            dir);
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_NE(r.err.find("stopped by a signal"), std::string::npos) << r.err;
+  EXPECT_TRUE(std::filesystem::is_empty(tmp));
 }
 
 // A save that is there but cannot be read stops the game before anything is written over it.

@@ -5,6 +5,7 @@
 // menu entries of a player who owns every character.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "aftergame/replay.h"
@@ -20,6 +21,7 @@
 #include "mainmode/efectos.h"
 #include "menus/etiquetas.h"
 #include "menus/menu_botones.h"
+#include "menus/pausa.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
 #include "tests/support/game_fixture.h"
@@ -460,12 +462,29 @@ TEST_F(HiddenOfferTest, TheOfferRemovesTheCharacterAndBulletsAndSuspendsTheContr
   const auto* offer = game().first<boton_vida_extra_oculto>();
   EXPECT_DOUBLE_EQ(offer->x, 960);
   EXPECT_DOUBLE_EQ(offer->y, 650);
-  EXPECT_EQ(offer->depth, -5);
   const auto* close = game().first<cerrar_dobles_puntos_oculto>();
   ASSERT_NE(close, nullptr);
   EXPECT_DOUBLE_EQ(close->x, 660);
   EXPECT_DOUBLE_EQ(close->y, 340);
-  EXPECT_EQ(close->depth, -6);
+  // The offer, its countdown and its close button are drawn over the explosion's smoke.
+  frames(1);
+  const auto& ops = session->canvas().ops();
+  auto lastOf = [&](const char* name) {
+    const tk::SpriteId id = game().assets().sprite(name);
+    int at = -1;
+    for (size_t i = 0; i < ops.size(); ++i)
+      if (ops[i].kind == tk::DrawOp::Sprite && ops[i].sprite == id) at = int(i);
+    return at;
+  };
+  int countdown = -1;
+  for (size_t i = 0; i < ops.size(); ++i)
+    if (ops[i].kind == tk::DrawOp::Text && !ops[i].text.empty() &&
+        ops[i].text.find_first_not_of("0123456789") == std::string::npos)
+      countdown = int(i);
+  ASSERT_GE(lastOf("spr_humo"), 0);
+  EXPECT_GT(lastOf("spr_fondo_pundos_dobles"), lastOf("spr_humo"));
+  EXPECT_GT(lastOf("spr_fondo_pundos_dobles"), lastOf("spr_explosion_centro"));
+  EXPECT_GT(countdown, lastOf("spr_humo"));
   EXPECT_EQ(player(), nullptr);
   EXPECT_EQ(count<BalaOculto>(), 0);
   EXPECT_EQ(count<pieza_explosion>(), 20);
@@ -699,6 +718,33 @@ TEST_F(HiddenModeTest, OwningEveryCharacterShowsTheHiddenEntriesOnTheMenu) {
     EXPECT_EQ(game().roomName(), "rm_JuegoOculto");
     EXPECT_TRUE(session->audio().isPlaying(song));  // the song goes on into the mode
   }
+}
+
+// Back on the instructions, before the first touch, returns to the menu with nothing saved;
+// once the run has begun the mode has no pause and Back changes nothing.
+TEST_F(HiddenModeTest, BackOnTheInstructionsReturnsToTheMenuAndDuringARunDoesNothing) {
+  writeSave({{"puntajetotal", 500.0}, {"puntajeoculto", 40.0}, {"puntajezorvo", 30.0}});
+  boot(1, "rm_JuegoOculto");
+  frames(5);
+  game().input().keyRelease(tk::kKeyBack);
+  frames(2);
+  EXPECT_EQ(game().roomName(), "rm_menu");
+  EXPECT_EQ(savedNumber("puntajetotal"), 500);
+  EXPECT_EQ(savedNumber("puntajeoculto"), 40);
+  EXPECT_EQ(savedNumber("puntajezorvo"), 30);
+  EXPECT_EQ(G().enviar_puntaje, 0);
+
+  boot(1, "rm_JuegoOculto");
+  down(1500, 700);
+  frames(1);
+  up();
+  frames(1);
+  ASSERT_TRUE(game().exists<control_juego_oculto>());
+  game().input().keyRelease(tk::kKeyBack);
+  frames(2);
+  EXPECT_EQ(game().roomName(), "rm_JuegoOculto");
+  EXPECT_FALSE(game().exists<sys_pausa>());
+  EXPECT_TRUE(game().exists<control_juego_oculto>());
 }
 
 }  // namespace

@@ -290,6 +290,53 @@ TEST_F(LeaderboardTest, RepliesOfAnotherHandleAFailedStatusOrALeftScreenAreDropp
   }
 }
 
+// A new player's table comes before their id: once the id is handed out the table is fetched
+// once more, so that the player's own row shows in green. Both modes, whether the first table
+// had arrived or was still on its way.
+TEST_F(LeaderboardTest, ANewIdFetchesTheTableOnceMoreForTheGreenRow) {
+  struct Case {
+    const char* name;
+    bool oculto, tablaAntes;
+  } cases[] = {{"main, table first", false, true},
+               {"main, table still coming", false, false},
+               {"hidden, table first", true, true},
+               {"hidden, table still coming", true, false}};
+  const std::string tabla = "1-31-TGluY2U=-2400|2-57-T3Nv-1200|";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    make();
+    G().enviar_puntaje = 1;
+    G().puntajeMaxTemporada = 1200;
+    G().puntajeMaxTemporadaOculto = 1200;
+    G().punaje = 600;
+    session->start(c.oculto ? "rm_perder_juego_oculto" : "rm_replay");
+    const char* recibir = c.oculto ? kRecibirOculto : kRecibir;
+    const char* enviar = c.oculto ? kEnviarOculto : kEnviar;
+    PanelPuntajes* panel = c.oculto
+                               ? static_cast<PanelPuntajes*>(game().first<highscore_juego_oculto>())
+                               : game().first<highscore>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(sentTo(recibir).size(), 1u);
+    EXPECT_EQ(sentTo(recibir)[0].body.rfind("id=-1&", 0), 0u);
+    if (c.tablaAntes) reply(recibir, tabla);
+    reply(enviar, "1_57");
+    if (!c.tablaAntes) {
+      EXPECT_EQ(sentTo(recibir).size(), 1u);  // the attempt under way is waited for
+      reply(recibir, tabla);
+    }
+    ASSERT_EQ(sentTo(recibir).size(), 2u);
+    EXPECT_EQ(sentTo(recibir)[1].body.rfind("id=57&", 0), 0u);
+    EXPECT_EQ(panel->estado(), PanelPuntajes::Estado::Listo);  // the first table stays shown
+    reply(recibir, tabla);
+    frames(120);
+    EXPECT_EQ(sentTo(recibir).size(), 2u);  // once only
+    const tk::DrawOp* mine = session->canvas().findText("Oso");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->color, PanelPuntajes::kResaltado);
+  }
+}
+
 TEST_F(LeaderboardTest, NoSubmissionWhenThereIsNothingToSend) {
   arrive([](Globals& G) { G.enviar_puntaje = 0; });
   EXPECT_TRUE(sentTo(kEnviar).empty());
@@ -571,17 +618,22 @@ TEST_F(LeaderboardTest, AReadyPanelCutsEveryRowToItsBoard) {
   // The board is the light sheet of the panel's picture, and the header starts on it.
   EXPECT_GT(board.bottom, 300 + 10 * 40);
   EXPECT_LT(board.bottom, 1080);
-  int rows = 0, below = 0;
+  int rows = 0;
+  double last = 0;
   for (const auto* op : session->canvas().texts()) {
     if (op->text != "Oso" && op->text != "Peruano") continue;  // the screen's own texts
     ASSERT_TRUE(op->clip.has_value()) << op->text;
     EXPECT_DOUBLE_EQ(op->clip->left, board.left);
     EXPECT_DOUBLE_EQ(op->clip->bottom, board.bottom);
     rows += op->text == "Oso";
-    below += op->y > board.bottom;
+    last = op->y;
   }
-  EXPECT_EQ(rows, 30);  // every row is drawn, those past the board cut away
-  EXPECT_GT(below, 0);
+  // The rows that reach the board are drawn, the last one cut by its edge; the rest are not.
+  const double line = session->canvas().textHeight("Oso");
+  EXPECT_GT(rows, 10);
+  EXPECT_LT(rows, 30);
+  EXPECT_LE(last - line, board.bottom);
+  EXPECT_GT(last + line, board.bottom);
   EXPECT_FALSE(session->canvas().clip().has_value());  // nothing after the panel is cut
 }
 
@@ -769,7 +821,31 @@ TEST_F(TableDrawingTest, AnEllipsisCutsWholeCharacters) {
     // Never half of a two-byte letter: the kept part is valid UTF-8 that ends on a boundary.
     EXPECT_TRUE(kept.size() == c.text.size() || (uint8_t(c.text[kept.size()]) & 0xC0) != 0x80)
         << cut;
+    // The longest such cut: one character more would not fit.
+    size_t next = kept.size() + 1;
+    while (next < c.text.size() && (uint8_t(c.text[next]) & 0xC0) == 0x80) ++next;
+    EXPECT_GT(canvas().textWidth(c.text.substr(0, next) + "…"), full * c.width) << cut;
   }
+}
+
+// A name of 40,000 letters (a reply under the cap) is cut like any other, and a board shows the
+// rows that start on it only.
+TEST_F(TableDrawingTest, AVeryLongNameAndVeryManyRowsStayOnTheBoard) {
+  const tk::Box board{100, 150, 500, 600};
+  std::string table = "1-57-" + tk::base64Encode(std::string(40000, 'W')) + "-1200|";
+  for (int i = 2; i <= 3000; ++i) table += std::to_string(i) + "-1-T3Nv-9|";
+  const TablaMaquetada t =
+      maquetar_highscore(canvas(), 110, 200, "Peruano", "Puntaje", table, board);
+  ASSERT_GE(t.filas.size(), 3u);
+  EXPECT_LT(t.filas.size(), 100u);
+  EXPECT_TRUE(t.filas[1].nombre.ends_with("…"));
+  EXPECT_LE(t.xNombre + canvas().textWidth(t.filas[1].nombre), t.xPuntaje);
+  // The last row kept starts on the board, the first one left out below it.
+  double y = 200;
+  for (size_t i = 0; i + 1 < t.filas.size(); ++i) y += t.filas[i].alto;
+  const double alto = t.filas.back().alto;
+  EXPECT_LE(y - alto, board.bottom);
+  EXPECT_GT(y, board.bottom);
 }
 
 TEST_F(TableDrawingTest, RowsCountOnlyWhenClosedAndNamesStayOnOneLine) {

@@ -569,6 +569,13 @@ TEST_F(OfferTest, AWatchedVideoContinuesTheRunWithItsScoreAndThenEndsItWithoutAn
   up();
   EXPECT_EQ(session->ads().rewardedShown(), 1);
   ASSERT_TRUE(session->ads().rewardedReady() == false);
+  // The countdown stands still while the video plays (a second here).
+  frames(1);
+  ASSERT_TRUE(game().exists<boton_vida_extra>());
+  const int shown = game().first<boton_vida_extra>()->contador;
+  frames(55);
+  ASSERT_TRUE(game().exists<boton_vida_extra>());
+  EXPECT_EQ(game().first<boton_vida_extra>()->contador, shown);
   for (int f = 0; f < 200 && game().exists<boton_vida_extra>(); ++f) frames(1);
   ASSERT_FALSE(game().exists<boton_vida_extra>());
   EXPECT_EQ(game().roomName(), "rm_juego");

@@ -464,7 +464,7 @@ TEST_F(MenuTest, ButtonsShrinkWhileHeldAndReturnOnTheLift) {
 // --- the song and the sound switch ---------------------------------------------------------
 
 TEST_F(MenuTest, TheSongStartsLoopingUnlessItWasPaused) {
-  writeSave({{"usuario", std::string("Rocio")}, {"cancionactual", 2.0}});
+  writeSave({{"usuario", std::string("Rocio")}, {"cancionactual", 2.0}, {"cancion3", 1.0}});
   enterMenu();
   tk::SoundId song = sound("cancionfondo3");
   EXPECT_TRUE(session->audio().isPlaying(song));

@@ -2,6 +2,7 @@
 // What the game reads from outside (files, scripts, locales, server text) and how it keeps its
 // own files: bounded, quoted, locked, never followed through a link.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -143,6 +144,18 @@ TEST(OutsideAds, TheStandInWaitsLongerAfterEachFailureUpToAMinuteAndKeepsFewCall
   EXPECT_EQ(ads.calls().size(), tk::ScriptedAds::kKeptCalls);
 }
 
+// The phone stand-in keeps its latest calls only, as the other records do.
+TEST(OutsidePhone, TheStandInKeepsItsLatestCallsOnly) {
+  tk::RecordedPhone phone({{"com.whatsapp", true}});
+  for (int i = 0; i < 3000; ++i) {
+    phone.canShare("com.whatsapp", "text/plain");
+    phone.openUrl("https://example.org/" + std::to_string(i));
+  }
+  EXPECT_EQ(phone.calls().size(), tk::RecordedPhone::kKeptCalls);
+  EXPECT_EQ(phone.calls().back(), "open https://example.org/2999");
+  EXPECT_EQ(phone.calls().front(), "can_share com.whatsapp text/plain");
+}
+
 class KeptFiles : public ::testing::Test {
  protected:
   KeptFiles() : storage(dir.str(), /*sync=*/false) {
@@ -182,6 +195,97 @@ TEST_F(KeptFiles, OneLockPerFolderAndTheLeftoversOfAKilledGameGo) {
   EXPECT_TRUE(fs::exists(dir.path() / "otro"));
   EXPECT_EQ(second.acquire(dir.str(), "control.ini.lock", error), tk::FolderLock::Busy);
   EXPECT_EQ(error, "another game is running on the data folder " + dir.str());
+  // Removing the lock file while the first game runs does not let a second one in.
+  fs::remove(dir.path() / "control.ini.lock");
+  EXPECT_EQ(second.acquire(dir.str(), "control.ini.lock", error), tk::FolderLock::Busy);
+}
+
+// Only the game's own temporary names go, and only plain files of this user: a player's files
+// and folders with ".tmp" in their names stay, and so does a link.
+TEST_F(KeptFiles, TakingTheLockRemovesOnlyTheGamesOwnLeftovers) {
+  std::ofstream(dir.path() / "victima") << "intacto";
+  struct Case {
+    const char* name;
+    enum { File, Folder, Link, Foreign } what;
+    bool removed;
+  } cases[] = {{"control.ini.tmp-99999-4", Case::File, true},
+               {"control.ini.damaged-20260101T000000Z.tmp-12-3", Case::File, true},
+               {"notes.tmp", Case::File, false},
+               {"draft.tmp-1", Case::File, false},
+               {"draft.tmp-a-1", Case::File, false},
+               {"control.ini.tmp-", Case::File, false},
+               {".tmp-1-2", Case::File, false},
+               {"photos.tmp", Case::Folder, false},
+               {"fotos.tmp-1-2", Case::Folder, false},
+               {"control.ini.tmp-5-6", Case::Link, false},
+               {"control.ini.tmp-7-8", Case::Foreign, false}};
+  const bool root = ::geteuid() == 0;
+  for (const Case& c : cases) {
+    const fs::path p = dir.path() / c.name;
+    if (c.what == Case::Folder)
+      fs::create_directory(p);
+    else if (c.what == Case::Link)
+      fs::create_symlink(dir.path() / "victima", p);
+    else
+      std::ofstream(p) << "x";
+    // Only root can give a file to another user.
+    if (c.what == Case::Foreign && root) {
+      ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    }
+  }
+  tk::FolderLock lock;
+  std::string error;
+  ASSERT_EQ(lock.acquire(dir.str(), "control.ini.lock", error), tk::FolderLock::Locked) << error;
+  for (const Case& c : cases) {
+    if (c.what == Case::Foreign && !root) continue;
+    EXPECT_EQ(!fs::exists(fs::symlink_status(dir.path() / c.name)), c.removed) << c.name;
+  }
+  EXPECT_TRUE(fs::exists(dir.path() / "victima"));
+}
+
+// A link in place of the save is never read nor copied: the game stops, saying so, and the file
+// it points to is left as it was, with no copy of its bytes beside the save.
+TEST_F(KeptFiles, ASaveThatIsALinkIsNeverFollowed) {
+  const fs::path secret = dir.path() / "secreto";
+  std::ofstream(secret) << "privado";
+  fs::permissions(secret, fs::perms::owner_read);
+  fs::create_symlink(secret, dir.path() / "control.ini");
+  try {
+    openSaveFile(*game);
+    ADD_FAILURE() << "the link was read";
+  } catch (const tk::StorageError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot read the save file " +
+                                         (dir.path() / "control.ini").string() +
+                                         ": it is a symbolic link, never followed");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "control.ini"));
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+  // A pipe or a device in its place is no save either, and is not waited on.
+  fs::remove(dir.path() / "control.ini");
+  ASSERT_EQ(::mkfifo((dir.path() / "control.ini").c_str(), 0600), 0);
+  EXPECT_THROW(openSaveFile(*game), tk::StorageError);
+}
+
+// Whatever the umask, the folder the game makes and every file it writes are the player's alone.
+TEST_F(KeptFiles, TheFolderAndTheFilesAreThePlayersAlone) {
+  const mode_t old = ::umask(0);
+  const fs::path folder = dir.path() / "nueva" / "tronkel";
+  tk::FileStorage fresh(folder.string(), false);
+  std::string error;
+  EXPECT_TRUE(fresh.prepare(error)) << error;
+  EXPECT_TRUE(fresh.writeAtomic("control.ini", {1, 2, 3}));
+  tk::FolderLock lock;
+  EXPECT_EQ(lock.acquire(folder.string(), "control.ini.lock", error), tk::FolderLock::Locked);
+  ::umask(0777);
+  EXPECT_TRUE(fresh.writeAtomic("control.ini.damaged-x", {4}));
+  ::umask(old);
+  auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+  EXPECT_EQ(mode(folder), fs::perms::owner_all);
+  const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(mode(folder / "control.ini"), rw);
+  EXPECT_EQ(mode(folder / "control.ini.damaged-x"), rw);
+  EXPECT_EQ(mode(folder / "control.ini.lock"), rw);
 }
 
 TEST_F(KeptFiles, AnUnreadableSaveStopsTheGameAndNothingIsWritten) {

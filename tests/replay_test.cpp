@@ -76,7 +76,10 @@ class ReplayTest : public GameTest {
     for (const auto& c : session->audio().calls()) n += c.op == "pause" && c.sound == song;
     return n;
   }
-  const std::vector<std::string>& phoneCalls() { return session->phone().calls(); }
+  std::vector<std::string> phoneCalls() {
+    const auto& calls = session->phone().calls();
+    return {calls.begin(), calls.end()};
+  }
 };
 
 TEST_F(ReplayTest, TheScreenHoldsItsButtonsTheSubmitterAndTheSeasonTable) {

@@ -470,12 +470,38 @@ class CrashingStorage : public tk::FileStorage {
  public:
   using tk::FileStorage::FileStorage;
   bool writeAtomic(const std::string& name, const std::vector<uint8_t>& bytes) override {
-    std::ofstream out(pathOf(name) + ".tmp", std::ios::binary | std::ios::trunc);
+    std::ofstream out(pathOf(name) + ".tmp-99999-1", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size() / 2));
     return false;
   }
 };
+
+// A disk too full for a copy: writes fail, a rename still works.
+class FullStorage : public tk::FileStorage {
+ public:
+  using tk::FileStorage::FileStorage;
+  bool writeAtomic(const std::string&, const std::vector<uint8_t>&) override { return false; }
+};
+
+TEST_F(SaveStore, ADamagedFileThatCannotBeCopiedIsMovedAsideWhole) {
+  writeSample();
+  std::string damaged = fileBytes();
+  damaged[3] ^= 0x40;
+  {
+    std::ofstream out(dir.path() / "control.ini", std::ios::binary | std::ios::trunc);
+    out << damaged;
+  }
+  FullStorage full(dir.str(), false);
+  auto g = makeGame(assets, full);
+  ASSERT_EQ(openSaveFile(*g), -2);
+  const std::string copy = globals(*g).quelm_ini->copiaDanada;
+  ASSERT_EQ(copy.rfind("control.ini.damaged-", 0), 0u) << copy;
+  std::ifstream in(dir.path() / copy, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            damaged);
+  EXPECT_FALSE(fs::exists(dir.path() / "control.ini"));
+}
 
 TEST_F(SaveStore, AnInterruptedSaveLeavesTheOldFileWhole) {
   writeSample();
@@ -486,14 +512,14 @@ TEST_F(SaveStore, AnInterruptedSaveLeavesTheOldFileWhole) {
   ASSERT_EQ(openSaveFile(*crashed), 1);
   quelm_ini_write_real(*crashed, kSection, "puntajetotal", 1.0);
   EXPECT_EQ(quelm_ini_close(*crashed), 0);
-  EXPECT_TRUE(fs::exists(dir.path() / "control.ini.tmp"));
+  EXPECT_TRUE(fs::exists(dir.path() / "control.ini.tmp-99999-1"));
   EXPECT_EQ(fileBytes(), before);
 
   // The next game to take the folder clears the leftover and still finds the old values.
   tk::FolderLock lock;
   std::string error;
   ASSERT_EQ(lock.acquire(dir.str(), "control.ini.lock", error), tk::FolderLock::Locked) << error;
-  EXPECT_FALSE(fs::exists(dir.path() / "control.ini.tmp"));
+  EXPECT_FALSE(fs::exists(dir.path() / "control.ini.tmp-99999-1"));
   ASSERT_EQ(open(), 1);
   EXPECT_EQ(quelm_ini_read_real(game, kSection, "puntajetotal", 0.0), 1500);
   EXPECT_EQ(quelm_ini_read_string(game, kSection, "usuario", std::string()), "Lince");

@@ -124,6 +124,8 @@ TEST_F(ShopTest, AnEqualBalanceBuysAndLeavesNothing) {
   for (const Article& a : kArticles) {
     SCOPED_TRACE(a.kind);
     enter(a.room, {{"puntajetotal", double(a.price)}});
+    // The saved balance is charged, not the one shown.
+    G().dinerototal = a.price * 5;
     tapTile(a.kind);
     EXPECT_EQ(saved("puntajetotal"), 0);
     EXPECT_EQ(saved(a.key), 1);
@@ -284,13 +286,26 @@ TEST_F(ShopTest, TheLastCharacterUnlocksTheHiddenModeAtOnce) {
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected);
 }
 
+// Only a flag of exactly 1 counts as bought: one of 2 stops the walk there.
+TEST_F(ShopTest, TheUnlockWalkCountsOnlyFlagsOfExactlyOne) {
+  auto keys = ownedUpTo(39, 9000);
+  keys["personaje20"] = 2.0;
+  enter(kPersonajes, keys);
+  tapTile("item40");
+  EXPECT_EQ(saved("personaje40"), 1);
+  EXPECT_EQ(G().juegooculto, 0);
+  EXPECT_FALSE(savedNumber("juegooculto").has_value());
+  EXPECT_FALSE(game().log().contains("personaje 20 se ha comprado"));
+  EXPECT_TRUE(game().log().contains("personaje 19 se ha comprado"));
+}
+
 TEST_F(ShopTest, NoOtherPurchaseTouchesTheHiddenMode) {
   // The walk stops at the first character still missing.
   enter(kPersonajes, ownedUpTo(38, 9000));
   tapTile("item39");
   EXPECT_EQ(G().juegooculto, 0);
   EXPECT_FALSE(savedNumber("juegooculto").has_value());
-  EXPECT_EQ(game().log().lines().size(), 38u);
+  ASSERT_EQ(game().log().lines().size(), 38u);  // an empty log has no back() to read
   EXPECT_EQ(game().log().lines().back(), "personaje 39 se ha comprado");
   // A re-selection of an owned character never walks.
   game().log().clear();
@@ -354,7 +369,7 @@ TEST_F(ShopTest, TheMessageClosesOnItsTimerOrOnAFingerOutside) {
   EXPECT_EQ(plays("snd_error_compra"), 1);
   EXPECT_EQ(game().first<mensaje_compra>()->depth, -5);
   // It was made on the release frame; it lasts 60 frames from then.
-  frames(mensaje_compra::kDuracion - 1);
+  frames(60 - 1);
   EXPECT_TRUE(message());
   frames(1);
   EXPECT_FALSE(message());
@@ -366,7 +381,7 @@ TEST_F(ShopTest, TheMessageClosesOnItsTimerOrOnAFingerOutside) {
   frames(30);
   EXPECT_TRUE(message());
   up();
-  frames(mensaje_compra::kDuracion - 30 - 2);
+  frames(60 - 30 - 2);
   EXPECT_TRUE(message());
   frames(2);
   EXPECT_FALSE(message());
@@ -375,6 +390,18 @@ TEST_F(ShopTest, TheMessageClosesOnItsTimerOrOnAFingerOutside) {
   tapTile("boton_bala4");
   ASSERT_TRUE(message());
   down(960, 100);
+  frames(1);
+  EXPECT_FALSE(message());
+  up();
+  frames(1);
+
+  // A finger held inside that slides out of the box closes it too.
+  tapTile("boton_bala5");
+  ASSERT_TRUE(message());
+  down(960, 540);
+  frames(5);
+  EXPECT_TRUE(message());
+  move(960, 60);
   frames(1);
   EXPECT_FALSE(message());
   up();
@@ -403,6 +430,22 @@ TEST_F(ShopTest, TheMessageKeepsItsPlaceWhileThePageScrolls) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->y, m.y);
   EXPECT_EQ(text->color, tk::kBlack);
+}
+
+// A balance of 10^15 buys exactly; one beyond it is damaged and buys nothing.
+TEST_F(ShopTest, HugeBalancesAreChargedExactly) {
+  enter(kPersonajes, {{"puntajetotal", 1e15}});
+  EXPECT_EQ(G().dinerototal, 1000000000000000);
+  tapTile("item2");
+  EXPECT_EQ(saved("personaje2"), 1);
+  EXPECT_EQ(saved("puntajetotal"), 1e15 - 9000);
+  EXPECT_EQ(G().dinerototal, 999999999991000);
+  startAfresh();
+  enter(kPersonajes, {{"puntajetotal", 9007199254740994.0}});
+  EXPECT_EQ(G().dinerototal, 0);
+  tapTile("item2");
+  EXPECT_FALSE(savedNumber("personaje2").has_value());
+  EXPECT_TRUE(message());
 }
 
 // --- the drag scroller --------------------------------------------------------------------------
@@ -451,6 +494,18 @@ TEST_F(ShopTest, AFlingGlidesOnAndAnEndStopsIt) {
   EXPECT_EQ(scroller().drag_speed, 0);
   frames(30);
   EXPECT_EQ(viewTop(), maxTop());
+  // Held at the end and pushed on, the anchor follows the finger: the way back scrolls at once.
+  down(960, 1000);
+  frames(1);
+  dragTo(960, 1000, 100, 10);
+  ASSERT_EQ(viewTop(), maxTop());
+  move(960, 160);
+  frames(1);
+  EXPECT_LT(viewTop(), maxTop());
+  up();
+  frames(60);
+  game().setView(0, maxTop());
+  frames(1);
   // Reversing scrolls back at once, and far beyond the top clamps at 0.
   down(960, 200);
   frames(1);
@@ -481,6 +536,60 @@ TEST_F(ShopTest, ADragThatLiftsOnATileBuysNothing) {
   EXPECT_EQ(G().personajeactual, 0);
   EXPECT_FALSE(message());
   EXPECT_EQ(plays("snd_comprar") + plays("snd_aceptar") + plays("snd_error_compra"), 0);
+}
+
+// A flick, then a touch to stop the glide: the tile under the finger is not bought. Once the
+// page is still, the same tap buys.
+TEST_F(ShopTest, ATouchThatStopsAGlideBuysNothing) {
+  enter(kPersonajes, {{"puntajetotal", 100000.0}});
+  down(960, 900);
+  frames(1);
+  dragTo(960, 900, 700, 2);
+  up();
+  frames(3);
+  ASSERT_GT(std::abs(scroller().drag_speed), 5);
+  // Wherever the page has got to, the touch lands on a tile.
+  tk::Entity* under = nullptr;
+  game().each<ArticuloTienda>([&](ArticuloTienda& t) {
+    if (!under && t.y - viewTop() > 300 && t.y - viewTop() < 800) under = &t;
+  });
+  ASSERT_NE(under, nullptr);
+  const std::string kind = under->kindName();
+  const double sx = under->x, sy = under->y - viewTop() - scroller().drag_speed * 2;
+  tap(sx, sy);
+  frames(2);
+  EXPECT_EQ(scroller().drag_speed, 0);
+  EXPECT_EQ(G().dinerototal, 100000);
+  EXPECT_EQ(plays("snd_comprar") + plays("snd_aceptar"), 0) << kind;
+  // On the still page a tap buys.
+  tapTile("item10");
+  EXPECT_EQ(saved("personaje10"), 1);
+  EXPECT_EQ(G().dinerototal, 100000 - 9000);
+}
+
+// A press whose finger wanders more than a little is a drag, even back where it started; a
+// finger that shakes a little still taps.
+TEST_F(ShopTest, APressThatMovedBuysNothingAndAShakyTapBuys) {
+  struct Case {
+    double wander;
+    bool buys;
+  } cases[] = {{4, true}, {12, true}, {25, false}, {60, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wander);
+    startAfresh();
+    enter(kPersonajes, {{"puntajetotal", 100000.0}});
+    tk::Entity& t = entity("item10");
+    const double sx = t.x, sy = t.y - viewTop();
+    down(sx, sy);
+    frames(1);
+    move(sx, sy - c.wander);
+    frames(1);
+    move(sx, sy);
+    frames(5);
+    up();
+    frames(2);
+    EXPECT_EQ(savedNumber("personaje10").has_value(), c.buys);
+  }
 }
 
 TEST_F(ShopTest, APageNoTallerThanTheScreenNeverScrolls) {
@@ -518,6 +627,7 @@ TEST_F(ShopTest, TheScrolledViewIsWhatIsDrawnAndWhatTheFingerHits) {
   EXPECT_EQ(entity("salir_tienda").y, top + 120);
   EXPECT_EQ(entity("derecha_canciones").y, top + 540);
   EXPECT_EQ(entity("izquierda_balas").y, top + 540);
+  EXPECT_EQ(entity("dinero_total").y, top + 140);  // the balance stays in sight
   EXPECT_EQ(entity("control_personajes").y, 140);
   // A tap at a display point lands on the tile drawn there.
   tk::Entity& t = entity("item26");

@@ -51,6 +51,7 @@ TEST_F(StartupTest, SavedValuesReachTheirGlobals) {
              {"juegocalificado", 1.0},
              {"puntaje", 1200.0},
              {"puntajetotal", 3400.0},
+             {"personaje8", 1.0},
              {"personaje9", 1.0},
              {"bala3", 1.0},
              {"balaactual", 2.0},
@@ -69,6 +70,7 @@ TEST_F(StartupTest, SavedValuesReachTheirGlobals) {
   EXPECT_EQ(g.juegocalificado, 1);
   EXPECT_EQ(g.puntajeMaximo, 1200);
   EXPECT_EQ(g.dinerototal, 3400);
+  EXPECT_EQ(g.personaje[8], 1);
   EXPECT_EQ(g.personaje[9], 1);
   EXPECT_EQ(g.personaje[10], 0);
   EXPECT_EQ(g.bala[3], 1);
@@ -110,7 +112,7 @@ TEST_F(StartupTest, OneMissingCharacterStopsTheCheckThereAndChangesNothing) {
   EXPECT_EQ(G().juegooculto, 1);
 }
 
-TEST_F(StartupTest, ADamagedFileStartsAfreshWithoutAWord) {
+TEST_F(StartupTest, ADamagedFileStartsAfreshAndThePlayerIsToldOnce) {
   writeSave({{"puntajetotal", 5000.0}, {"usuario", std::string("Oso")}});
   auto path = dir.path() / "control.ini";
   {
@@ -126,6 +128,22 @@ TEST_F(StartupTest, ADamagedFileStartsAfreshWithoutAWord) {
   EXPECT_EQ(G().dinerototal, 0);
   EXPECT_EQ(G().nombreusuario, "");
   EXPECT_TRUE(game().errors().empty());
+  // One message, in Spanish, naming the copy of the damaged bytes.
+  std::string copy;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind("control.ini.damaged-", 0) == 0)
+      copy = e.path().string();
+  ASSERT_FALSE(copy.empty());
+  ASSERT_EQ(game().dialogs().messages().size(), 1u);
+  EXPECT_EQ(game().dialogs().messages()[0],
+            "La partida guardada estaba dañada. Se guardó una copia y se empezó de nuevo.\n\n"
+            "Copia: " +
+                copy);
+  frames(120);
+  EXPECT_EQ(game().dialogs().messages().size(), 1u);
+  // A later start on the repaired file says nothing.
+  boot();
+  EXPECT_TRUE(game().dialogs().messages().empty());
   // Rewritten as a good file holding nothing of the old one.
   EXPECT_FALSE(savedNumber("puntajetotal").has_value());
   EXPECT_FALSE(savedText("usuario").has_value());
@@ -151,6 +169,35 @@ TEST_F(StartupTest, ASavedIdOutsideTheExactRangeReadsAsNone) {
     boot();
     EXPECT_EQ(G().iduser, c.id);
     EXPECT_EQ(G().iduseroculto, c.id);
+  }
+}
+
+// Every whole number up to 10^15 is kept exactly; a larger one is a damaged value, said in the
+// log, that reads as its default while the rest of the file stays.
+TEST_F(StartupTest, BalancesUpToTenToTheFifteenAreExactAndLargerOnesDamaged) {
+  struct Case {
+    double saved;
+    int64_t read;
+    bool damaged;
+  } cases[] = {{1e15, 1000000000000000, false},
+               {123456789012345.0, 123456789012345, false},
+               {9007199254740994.0, 0, true},
+               {1e15 + 2, 0, true},
+               {1e300, 0, true},
+               {-1e16, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    session.reset();
+    std::filesystem::remove(dir.path() / "control.ini");
+    writeSave({{"puntajetotal", c.saved}, {"puntaje", c.saved}, {"usuario", std::string("Oso")}});
+    boot();
+    EXPECT_EQ(G().dinerototal, c.read);
+    EXPECT_EQ(G().puntajeMaximo, c.read);
+    EXPECT_EQ(G().nombreusuario, "Oso");
+    EXPECT_EQ(
+        game().log().contains(
+            "Quelm INI: datos_puntajetotal holds a damaged value, beyond 10^15; it reads as 0"),
+        c.damaged);
   }
 }
 
@@ -208,9 +255,51 @@ TEST_F(StartupTest, TheSongFollowsTheChosenOne) {
     int cancionfondo;
   } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {7, 1}};
   for (const auto& c : cases) {
-    writeSave({{"cancionactual", c.cancionactual}});
+    writeSave({{"cancionactual", c.cancionactual},
+               {"cancion2", 1.0},
+               {"cancion3", 1.0},
+               {"cancion4", 1.0}});
     boot();
     EXPECT_EQ(G().cancionfondo, c.cancionfondo) << c.cancionactual;
+  }
+}
+
+// A hand-made save that selects what it does not own gets the first, free one instead.
+TEST_F(StartupTest, ASelectionOfSomethingNotOwnedFallsBackToTheFreeOne) {
+  struct Case {
+    const char* name;
+    std::map<std::string, IniValue> save;
+    int personaje, bala, cancion;
+  } cases[] = {
+      {"owned",
+       {{"personaje", 7.0},
+        {"personaje8", 1.0},
+        {"balaactual", 4.0},
+        {"bala5", 1.0},
+        {"cancionactual", 2.0},
+        {"cancion3", 1.0}},
+       7,
+       4,
+       2},
+      {"not owned", {{"personaje", 7.0}, {"balaactual", 4.0}, {"cancionactual", 2.0}}, 0, 0, 0},
+      {"out of range",
+       {{"personaje", 40.0}, {"balaactual", 7.0}, {"cancionactual", 4.0}, {"bala5", 1.0}},
+       0,
+       0,
+       0},
+      {"negative", {{"personaje", -1.0}, {"balaactual", -3.0}, {"cancionactual", -1.0}}, 0, 0, 0},
+      {"owned flag not 1", {{"personaje", 3.0}, {"personaje4", 2.0}}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.reset();
+    std::filesystem::remove(dir.path() / "control.ini");
+    writeSave(c.save);
+    boot();
+    EXPECT_EQ(G().personajeactual, c.personaje);
+    EXPECT_EQ(G().balaactual, c.bala);
+    EXPECT_EQ(G().cancionactual, c.cancion);
+    EXPECT_EQ(G().cancionfondo, c.cancion + 1);
   }
 }
 

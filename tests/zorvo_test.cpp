@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The Zorvo mode driven headless: the instructions, the character's line, the waves, hearts and
 // pacmans, the end of a run and its saving, the extra-life offer, the after-game screen.
+#include <fstream>
 #include <set>
 
 #include "core/sound.h"
 #include "mainmode/efectos.h"
+#include "menus/pausa.h"
 #include "tests/support/game_fixture.h"
 #include "zorvomode/instrucciones_zorvo.h"
 #include "zorvomode/juego_zorvo.h"
@@ -168,6 +170,30 @@ TEST_F(ZorvoTest, TheWavesComeEvery150MinusKFramesAndFromThe90thEvery60) {
   EXPECT_EQ(control()->velocidadnuevositems, 60);
 }
 
+// Every run draws 3 to 5 hearts and 5 to 10 pacmans a wave, each count as likely.
+TEST_F(ZorvoTest, EachRunDrawsThreeToFiveHeartsAndFiveToTenPacmans) {
+  startRun();
+  std::set<int> hearts, pacmans;
+  for (int i = 0; i < 200; ++i) {
+    auto& c = game().create<control_juego_zorvo>(0, 0, 0);
+    hearts.insert(c.cantidadcorazones);
+    pacmans.insert(c.cantidadpacmans);
+    c.destroy();
+  }
+  EXPECT_EQ(hearts, (std::set<int>{3, 4, 5}));
+  EXPECT_EQ(pacmans, (std::set<int>{5, 6, 7, 8, 9, 10}));
+}
+
+// A run since start-up that follows one whose video was watched gets its offer again.
+TEST_F(ZorvoTest, ARunStartsWithItsOfferUnused) {
+  boot(1, "rm_juegoZorvo");
+  G().AnuncioMostrado = 1;  // the last run's extra life
+  down(960, 700);
+  frames(1);
+  ASSERT_NE(control(), nullptr);
+  EXPECT_EQ(G().AnuncioMostrado, 0);
+}
+
 TEST_F(ZorvoTest, AWaveFallsOnlyWhereNothingStandsAndHeartsAreSownFirst) {
   startRun();
   calm();
@@ -204,6 +230,20 @@ TEST_F(ZorvoTest, AWaveFallsOnlyWhereNothingStandsAndHeartsAreSownFirst) {
         EXPECT_FALSE(a->containsPoint(b->x, a->y)) << a->id() << " " << b->id();
       }
   EXPECT_EQ(control()->alarm[control_juego_zorvo::kOleada], 149);
+  // Over a few waves they fall all along the top edge, from 100 inside either side.
+  double least = 1e9, most = -1e9;
+  for (int w = 0; w < 5; ++w) {
+    game().destroyAll<CaidaZorvo>();
+    frames(1);
+    control()->alarm[control_juego_zorvo::kOleada] = 1;
+    frames(1);
+    game().each<CaidaZorvo>([&](CaidaZorvo& e) {
+      least = std::min(least, e.x);
+      most = std::max(most, e.x);
+    });
+  }
+  EXPECT_LT(least, 130);
+  EXPECT_GT(most, 1790);
 }
 
 // --- hearts and pacmans --------------------------------------------------------------------------
@@ -574,6 +614,33 @@ TEST_F(ZorvoTest, FromTheMenuTwoRunsWithTheSongPlayingUntilPlayAgain) {
   ASSERT_TRUE(loseNow());
   EXPECT_EQ(savedNumber("puntajezorvo"), 20);
   EXPECT_EQ(savedNumber("puntajetotal"), 20);
+}
+
+// Back on the instructions, before the first touch, returns to the menu with nothing saved;
+// once the run has begun the mode has no pause and Back changes nothing.
+TEST_F(ZorvoTest, BackOnTheInstructionsReturnsToTheMenuAndDuringARunDoesNothing) {
+  writeSave({{"puntajetotal", 500.0}, {"puntajeoculto", 40.0}, {"puntajezorvo", 30.0}});
+  boot(1, "rm_juegoZorvo");
+  frames(5);
+  game().input().keyRelease(tk::kKeyBack);
+  frames(2);
+  EXPECT_EQ(game().roomName(), "rm_menu");
+  EXPECT_EQ(savedNumber("puntajetotal"), 500);
+  EXPECT_EQ(savedNumber("puntajeoculto"), 40);
+  EXPECT_EQ(savedNumber("puntajezorvo"), 30);
+  EXPECT_EQ(G().enviar_puntaje, 0);
+
+  boot(1, "rm_juegoZorvo");
+  down(1500, 700);
+  frames(1);
+  up();
+  frames(1);
+  ASSERT_TRUE(game().exists<control_juego_zorvo>());
+  game().input().keyRelease(tk::kKeyBack);
+  frames(2);
+  EXPECT_EQ(game().roomName(), "rm_juegoZorvo");
+  EXPECT_FALSE(game().exists<sys_pausa>());
+  EXPECT_TRUE(game().exists<control_juego_zorvo>());
 }
 
 }  // namespace

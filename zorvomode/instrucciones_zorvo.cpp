@@ -25,6 +25,10 @@ void instruciones_zorvo::onStep() {
   destroy();
 }
 
+void instruciones_zorvo::onKeyRelease(int code) {
+  if (code == tk::kKeyBack) game().goTo("rm_menu");
+}
+
 void instruciones_zorvo::onDraw() {
   tk::Game& g = game();
   tk::Canvas& c = g.canvas();

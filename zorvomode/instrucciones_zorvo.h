@@ -14,6 +14,8 @@ class instruciones_zorvo : public tk::Entity {
 
  public:
   void onCreate() override;
+  // Back before the first touch returns to the menu: nothing has started, nothing is saved.
+  void onKeyRelease(int code) override;
   void onStep() override;
   void onDraw() override;
 };

@@ -189,15 +189,20 @@ void ScriptedAds::tick() {
 
 // --- phone ------------------------------------------------------------------------------
 
+void RecordedPhone::record(std::string call) {
+  if (calls_.size() >= kKeptCalls) calls_.pop_front();
+  calls_.push_back(std::move(call));
+}
+
 bool RecordedPhone::canShare(const std::string& package, const std::string& mimeType) {
-  calls_.push_back("can_share " + package + " " + mimeType);
+  record("can_share " + package + " " + mimeType);
   auto it = installed_.find(package);
   return it != installed_.end() && it->second;
 }
 
 void RecordedPhone::share(const std::string& package, const std::string& text,
                           const std::string& chooserTitle) {
-  calls_.push_back("share " + package + " [" + chooserTitle + "] " + text);
+  record("share " + package + " [" + chooserTitle + "] " + text);
 }
 
 }  // namespace tk

@@ -152,14 +152,17 @@ class RecordedPhone : public Phone {
   bool canShare(const std::string& package, const std::string& mimeType) override;
   void share(const std::string& package, const std::string& text,
              const std::string& chooserTitle) override;
-  void openUrl(const std::string& url) override { calls_.push_back("open " + url); }
-  void requestRating() override { calls_.push_back("rate"); }
+  void openUrl(const std::string& url) override { record("open " + url); }
+  void requestRating() override { record("rate"); }
   void setInstalled(const std::string& package, bool yes) { installed_[package] = yes; }
-  const std::vector<std::string>& calls() const { return calls_; }
+  // The latest calls only (kKeptCalls): a long run must not grow without end.
+  const std::deque<std::string>& calls() const { return calls_; }
+  static constexpr size_t kKeptCalls = 512;
 
  private:
+  void record(std::string call);
   std::map<std::string, bool> installed_;
-  std::vector<std::string> calls_;
+  std::deque<std::string> calls_;
 };
 
 }  // namespace tk

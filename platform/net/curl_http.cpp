@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace tk {
@@ -42,7 +43,10 @@ void initCurlOnce() {
 }
 
 bool loadCertificates(const std::string& path, std::vector<X509*>& out) {
-  BIO* bio = BIO_new_file(path.c_str(), "r");
+  // Read as every named file is: without blocking, a plain file, at most 1 MiB.
+  tk::ReadResult file = tk::readFileUpTo(path, tk::kMiB, true, true);
+  if (file.status != tk::ReadResult::Ok || file.bytes.empty()) return false;
+  BIO* bio = BIO_new_mem_buf(file.bytes.data(), int(file.bytes.size()));
   if (!bio) {
     ERR_clear_error();
     return false;
