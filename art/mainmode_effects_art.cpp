@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main mode's effects and pop-ups: the explosion's particles, the instructions, the pause
 // and the extra-life offer.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main mode's enemies: the small ones, their shot, the two big ones and the boss.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
 #pragma GCC optimize("O2")

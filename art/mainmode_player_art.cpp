@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main mode's pictures of the player: the forty characters and the five bullet looks.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
 #pragma GCC optimize("O2")

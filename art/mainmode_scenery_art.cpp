@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main mode's pickups and power effects, and the three play backgrounds.
 #if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
 #pragma GCC optimize("O2")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the main mode's picture files share: the outline ink, the little shapes they all draw
 // with, and the painters the registration hands to the sprite table.
 #pragma once

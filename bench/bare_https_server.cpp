@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score server's HTTPS engine on its own, answering every request with the same short text:
 // the yardstick scripts/bench-server holds tronkel-server against.
 //

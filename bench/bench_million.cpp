@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tronkel-server's store with a million players: the main table filled with 1,000,000 players and
 // the hidden one with 250,000, through the store's own submissions, then 200 clients at once
 // fetching the top ten with their own row, each as a player picked at random (so at any rank).

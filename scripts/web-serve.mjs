@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Serves the folder scripts/web-site.mjs makes, as a web host should: only the page's own files,
 // each in its brotli or gzip copy when the browser takes one, with its right type; the files
 // whose names carry a hash are kept by the browser for a year, the rest (the page, its worker)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the folder a web host serves from the browser build: the page, its program, its data
 // and its icons, each under a name with a hash of its contents (so a browser may keep them for
 // good and never mixes two versions), the web app manifest, the service worker that keeps them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "server/http_engine.h"
 
 #include <openssl/ssl.h>

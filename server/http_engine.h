@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // HTTPS/1.1 for many connections on a few threads: requests in, answers out. The engine frames
 // the requests itself (one length, a header, body and whole-request deadline each), caps the

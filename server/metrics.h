@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The server's figures for an operator's scraper, in the Prometheus text format: requests by
 // path and status, refusals by reason, how long the answers took, the connections open.

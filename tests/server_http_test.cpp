@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tronkel-server's HTTPS front against clients that do not play fair: hand-made bytes over raw
 // TLS, slow and greedy connections from a second loopback address, and the operator's endpoints.
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tronkel-server's store on both engines: ranks from the kept counts against a count of every
 // row ahead, the mark that keeps a lost database from handing out ids again, a database deleted
 // under a running server, PostgreSQL restarted under the pool, and the operator's commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tronkel_web_icon SIZE [maskable] FILE.rgba: the desktop's icon painted at SIZE x SIZE for the
 // web app manifest, as raw RGBA rows (the site maker wraps them in PNG). A maskable icon fills
 // the whole square with the panel's night and keeps the icon inside the middle 80 %, the part a

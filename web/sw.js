@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the page's files for play without a network and serves them first. Each version of the
 // game has a cache of its own, filled whole before the version takes over, so a page never gets
 // one version's program with another's data. A new version waits until the page asks for it at
