@@ -96,7 +96,7 @@ bool HttpServer::bind(std::string& error) {
     log_("max_connections is " + std::to_string(e.maxConnections) + " but this process may open " +
          "only enough files for " + std::to_string(engine_->connectionLimit()) +
          " (raise its limit of open files)");
-  pool_ = std::make_unique<WorkerPool>(kStoreWorkers);
+  pool_ = std::make_unique<WorkerPool>(size_t(settings_.storeWorkers));
   port_ = engine_->port();
   return true;
 }

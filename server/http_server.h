@@ -36,9 +36,6 @@ class HttpServer {
   // Takes hold only while the server runs.
   void stop();
 
-  // The calls that wait on the store run on this many threads, never on the network's.
-  static constexpr size_t kStoreWorkers = 24;
-
  private:
   void handle(HttpRequest&& request, std::function<void(HttpReply)> reply);
 

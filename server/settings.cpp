@@ -134,6 +134,8 @@ bool ServerSettings::loadJson(const std::string& text, std::string& error) {
       ok = whole(key, v, 1, 1000000, maxConnectionsPerAddress);
     } else if (key == "timeout_seconds") {
       ok = whole(key, v, 1, 600, timeoutSeconds);
+    } else if (key == "store_workers") {
+      ok = whole(key, v, 1, 1024, storeWorkers);
     } else if (key == "db_pool") {
       ok = whole(key, v, 1, 1000, dbPool);
     } else if (key == "db_connect_timeout_seconds") {

@@ -33,7 +33,8 @@ struct ServerSettings {
   bool forwardedFor = false;
 
   // The store.
-  int dbPool = 24;                  // PostgreSQL: connections at most, per server process
+  int storeWorkers = 24;  // threads that run the store's calls, beside the connections' own
+  int dbPool = 24;        // PostgreSQL: connections at most, per server process
   int dbConnectTimeoutSeconds = 5;  // PostgreSQL: time to wait for a new connection
   int sqliteReaders = 24;           // SQLite: reading connections, 4 MiB of cache each
   std::string markFile;             // default: beside an SQLite file, or in the data folder
