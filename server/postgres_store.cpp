@@ -71,6 +71,9 @@ class Connection {
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
     exec("SET client_min_messages = error");
+    // The statements are few and their plans do not depend on the values: planning each run
+    // anew would cost more than running it.
+    exec("SET plan_cache_mode = force_generic_plan");
   }
   ~Connection() { PQfinish(conn_); }
   Connection(const Connection&) = delete;
