@@ -179,16 +179,9 @@ class PostgresStore : public Store {
       Result r =
           c.run(sql::topAndOwnRow(), {num(int64_t(board)), num(season), num(limit), num(askingId)});
       std::vector<TableRow> rows;
-      bool asked = false;
-      for (int i = 0; i < r.rows(); ++i) {
-        if (r.integer(i, 0) == 0) {
-          rows.push_back(
-              {int64_t(rows.size()) + 1, r.integer(i, 1), r.text(i, 2), r.integer(i, 3)});
-          asked = asked || rows.back().id == askingId;
-        } else if (!asked && askingId > 0 && int(rows.size()) == limit) {
-          rows.push_back({r.integer(i, 4) + 1, r.integer(i, 1), r.text(i, 2), r.integer(i, 3)});
-        }
-      }
+      for (int i = 0; i < r.rows(); ++i)
+        sql::addTableRow(rows, limit, askingId, r.integer(i, 0) != 0,
+                         {0, r.integer(i, 1), r.text(i, 2), r.integer(i, 3)}, r.integer(i, 4));
       return rows;
     });
   }
@@ -212,18 +205,6 @@ class PostgresStore : public Store {
     });
   }
 
-  const std::string& publicKey() const override { return publicKey_; }
-  const std::string& databaseId() const override { return databaseId_; }
-
-  bool healthy() override {
-    try {
-      lastSeason(0);
-      return true;
-    } catch (const StoreError&) {
-      return false;
-    }
-  }
-
   StoreFigures figures() override {
     return with(true, [&](Connection& c) {
       Result r = c.run(sql::kFigures, {});
@@ -242,8 +223,8 @@ class PostgresStore : public Store {
                              : c.run(sql::kPlayerScores, {num(id)});
         for (int i = 0; i < rows.rows(); ++i, ++removed)
           if (!banned)
-            change(c, sql::countChange(Board(rows.integer(i, 0)), rows.integer(i, 1),
-                                       rows.integer(i, 2), std::nullopt));
+            change(c, sql::countRow(Board(rows.integer(i, 0)), rows.integer(i, 1),
+                                    rows.integer(i, 2), false));
         if (season)
           c.run(sql::kDeleteScoresIn, {num(id), num(*season)});
         else
@@ -263,12 +244,9 @@ class PostgresStore : public Store {
         // A banned player's rows stay, out of every count, so that lifting the ban brings them
         // back.
         Result rows = c.run(sql::kPlayerScores, {num(id)});
-        for (int i = 0; i < rows.rows(); ++i) {
-          Board b = Board(rows.integer(i, 0));
-          int64_t s = rows.integer(i, 1), score = rows.integer(i, 2);
-          change(c, banned ? sql::countChange(b, s, score, std::nullopt)
-                           : sql::countChange(b, s, std::nullopt, score));
-        }
+        for (int i = 0; i < rows.rows(); ++i)
+          change(c, sql::countRow(Board(rows.integer(i, 0)), rows.integer(i, 1), rows.integer(i, 2),
+                                  !banned));
         c.run(sql::kSetBanned, {num(banned), num(id)});
         c.run(sql::kHideScores, {num(banned), num(id)});
       }
@@ -399,7 +377,6 @@ class PostgresStore : public Store {
   std::string address_;
   size_t pool_;
   int connectTimeout_;
-  std::string databaseId_, publicKey_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -210,25 +210,12 @@ class SqliteStore : public Store {
 
   std::vector<TableRow> table(Board board, int64_t season, int limit, int64_t askingId) override {
     return read([&](Connection& c) {
+      Query q(c, sql::topAndOwnRow());
+      q.bind(int64_t(board)).bind(season).bind(int64_t(limit)).bind(askingId);
       std::vector<TableRow> rows;
-      bool asked = false;
-      {
-        Query top(c, sql::kTop);
-        top.bind(int64_t(board)).bind(season).bind(int64_t(limit));
-        while (top.next()) {
-          rows.push_back({int64_t(rows.size()) + 1, top.integer(0), top.text(1), top.integer(2)});
-          asked = asked || rows.back().id == askingId;
-        }
-      }
-      if (!asked && askingId > 0 && int(rows.size()) == limit) {
-        Query own(c, sql::kOwnRow);
-        if (own.bind(int64_t(board)).bind(season).bind(askingId).next()) {
-          TableRow r{0, own.integer(0), own.text(1), own.integer(2)};
-          Query ahead(c, sql::rowsAhead(board, season, r.score, own.integer(3), r.id));
-          r.rank = (ahead.next() ? ahead.integer(0) : 0) + 1;
-          rows.push_back(r);
-        }
-      }
+      while (q.next())
+        sql::addTableRow(rows, limit, askingId, q.integer(0) != 0,
+                         {0, q.integer(1), q.text(2), q.integer(3)}, q.integer(4));
       return rows;
     });
   }
@@ -253,18 +240,7 @@ class SqliteStore : public Store {
     });
   }
 
-  const std::string& publicKey() const override { return publicKey_; }
-  const std::string& databaseId() const override { return databaseId_; }
-
-  bool healthy() override {
-    if (!sameFile()) return false;
-    try {
-      lastSeason(0);
-      return true;
-    } catch (const StoreError&) {
-      return false;
-    }
-  }
+  bool healthy() override { return sameFile() && Store::healthy(); }
 
   StoreFigures figures() override {
     return read([&](Connection& c) {
@@ -291,7 +267,7 @@ class SqliteStore : public Store {
         while (q.next()) rows.emplace_back(q.integer(0), q.integer(1), q.integer(2));
       }
       for (auto [board, s, score] : rows) {
-        if (!banned) change(c, sql::countChange(Board(board), s, score, std::nullopt));
+        if (!banned) change(c, sql::countRow(Board(board), s, score, false));
         ++removed;
       }
       Query del(c, season ? sql::kDeleteScoresIn : sql::kDeleteScores);
@@ -316,9 +292,7 @@ class SqliteStore : public Store {
         while (q.next()) rows.emplace_back(q.integer(0), q.integer(1), q.integer(2));
       }
       // A banned player's rows stay, out of every count, so that lifting the ban brings them back.
-      for (auto [board, s, score] : rows)
-        change(c, banned ? sql::countChange(Board(board), s, score, std::nullopt)
-                         : sql::countChange(Board(board), s, std::nullopt, score));
+      for (auto [board, s, score] : rows) change(c, sql::countRow(Board(board), s, score, !banned));
       Query(c, sql::kSetBanned).bind(int64_t(banned)).bind(id).next();
       Query(c, sql::kHideScores).bind(int64_t(banned)).bind(id).next();
       return true;
@@ -546,7 +520,6 @@ class SqliteStore : public Store {
 
   std::string path_;
   std::optional<FileIdentity> identity_;
-  std::string databaseId_, publicKey_;
   std::unique_ptr<Connection> writer_;  // used under writerMutex_ only
   std::mutex writerMutex_;
   std::mutex queueMutex_;

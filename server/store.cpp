@@ -64,6 +64,15 @@ void writeMark(const std::string& path, const Mark& m) {
 
 }  // namespace
 
+bool Store::healthy() {
+  try {
+    lastSeason(0);
+    return true;
+  } catch (const StoreError&) {
+    return false;
+  }
+}
+
 int64_t randomId() {
   for (;;) {
     uint64_t v = 0;

@@ -76,10 +76,10 @@ class Store {
   virtual std::vector<SeasonWinner> winners(int64_t beforeSeason) = 0;
 
   // The key the public numbers of a table's rows are made with: made once per database.
-  virtual const std::string& publicKey() const = 0;
-  virtual const std::string& databaseId() const = 0;
+  const std::string& publicKey() const { return publicKey_; }
+  const std::string& databaseId() const { return databaseId_; }
   // Whether the store answers and its database is still the one opened; cheap enough to ask often.
-  virtual bool healthy() = 0;
+  virtual bool healthy();
   virtual StoreFigures figures() = 0;
 
   // The operator's changes. Each answers whether the id was known (or how many rows went).
@@ -91,6 +91,10 @@ class Store {
   virtual int64_t prune(int64_t beforeSeason) = 0;
   // A whole, consistent copy of the database in a new file (SQLite only).
   virtual void backup(const std::string& path) = 0;
+
+ protected:
+  // Read from the database's own table when it is opened.
+  std::string databaseId_, publicKey_;
 };
 
 // "sqlite:PATH" or "postgresql://...": opens the database and creates or upgrades its tables.

@@ -184,42 +184,37 @@ const char* topAndOwnRow() {
         "(SELECT COUNT(*) FROM scores o WHERE o.board = $1 AND o.season = $2 AND o.score = "
         "s.score AND (o.submitted < s.submitted OR (o.submitted = s.submitted AND o.player < "
         "s.player)) AND o.hidden = 0)";
-    return "(SELECT 0, s.player, p.name, s.score, 0 FROM scores s JOIN players p ON p.id = "
-           "s.player WHERE s.board = $1 AND s.season = $2 AND s.hidden = 0 ORDER BY s.score DESC, "
-           "s.submitted, s.player LIMIT $3) UNION ALL (SELECT 1, s.player, p.name, s.score, " +
+    // The top rows are a subquery of their own, which both engines take with its own order
+    // and limit.
+    return "SELECT * FROM (SELECT 0, s.player, p.name, s.score, 0 FROM scores s JOIN players p "
+           "ON p.id = s.player WHERE s.board = $1 AND s.season = $2 AND s.hidden = 0 ORDER BY "
+           "s.score DESC, s.submitted, s.player LIMIT $3) AS top UNION ALL SELECT 1, s.player, "
+           "p.name, s.score, " +
            ahead +
            " FROM scores s JOIN players p ON p.id = s.player WHERE s.board = $1 AND s.season = $2 "
-           "AND s.player = $4 AND s.hidden = 0)";
+           "AND s.player = $4 AND s.hidden = 0";
   }();
   return text.c_str();
 }
 
-Statement rowsAhead(Board board, int64_t season, int64_t score, int64_t submitted, int64_t player) {
-  static const std::string text = [] {
-    std::string s = "SELECT ";
-    int n = 3;
-    for (int level = 0; level < kLevels; ++level) {
-      s += "(SELECT COALESCE(SUM(n), 0) FROM rank_counts WHERE board = $1 AND season = $2 AND "
-           "level = " +
-           std::to_string(level) + " AND bucket BETWEEN " + param(n) + " AND ";
-      s += param(n) + ") + ";
-    }
-    s += "(SELECT COUNT(*) FROM scores o WHERE o.board = $1 AND o.season = $2 AND o.score = " +
-         param(n) + " AND (o.submitted < ";
-    std::string at = param(n);
-    s += at + " OR (o.submitted = " + at + " AND o.player < " + param(n) + ")) AND o.hidden = 0)";
-    return s;
-  }();
-  Statement st{text.c_str(), {int64_t(board), season}};
-  for (int level = 0; level < kLevels; ++level) {
-    int64_t bucket = score >> (level * kShift);
-    st.params.push_back(bucket + 1);                             // the buckets above it ...
-    st.params.push_back(bucket | ((int64_t(1) << kShift) - 1));  // ... within its parent
+std::optional<Statement> countRow(Board board, int64_t season, int64_t score, bool counted) {
+  return counted ? countChange(board, season, std::nullopt, score)
+                 : countChange(board, season, score, std::nullopt);
+}
+
+void addTableRow(std::vector<TableRow>& table, int limit, int64_t askingId, bool own, TableRow row,
+                 int64_t ahead) {
+  if (!own) {
+    row.rank = int64_t(table.size()) + 1;
+    table.push_back(std::move(row));
+    return;
   }
-  st.params.push_back(score);
-  st.params.push_back(submitted);
-  st.params.push_back(player);
-  return st;
+  bool shown =
+      std::any_of(table.begin(), table.end(), [&](const TableRow& r) { return r.id == askingId; });
+  if (!shown && askingId > 0 && int(table.size()) == limit) {
+    row.rank = ahead + 1;
+    table.push_back(std::move(row));
+  }
 }
 
 }  // namespace tronkel::server::sql

@@ -32,13 +32,6 @@ inline constexpr const char* kKeepScore =
   "(o.score > s.score OR (o.score = s.score AND (o.submitted < s.submitted OR " \
   "(o.submitted = s.submitted AND o.player < s.player))))"
 
-inline constexpr const char* kTop =
-    "SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player "
-    "WHERE s.board = $1 AND s.season = $2 AND s.hidden = 0 "
-    "ORDER BY s.score DESC, s.submitted, s.player LIMIT $3";
-inline constexpr const char* kOwnRow =
-    "SELECT s.player, p.name, s.score, s.submitted FROM scores s JOIN players p ON p.id = s.player "
-    "WHERE s.board = $1 AND s.season = $2 AND s.player = $3 AND s.hidden = 0";
 inline constexpr const char* kLastSeason = "SELECT last_season FROM players WHERE id = $1";
 inline constexpr const char* kWinners =
     "SELECT s.board, s.season, s.player, p.name, s.score, (SELECT COUNT(*) FROM scores c "
@@ -109,11 +102,15 @@ struct Statement {
 // be absent (a new row, a removed one). Nothing when the counts stay as they are.
 std::optional<Statement> countChange(Board board, int64_t season, std::optional<int64_t> from,
                                      std::optional<int64_t> to);
+// A row taken out of the counts (removed, or its player banned) or put back (a ban lifted).
+std::optional<Statement> countRow(Board board, int64_t season, int64_t score, bool counted);
 // The top rows of a season ($3 of them) and, after them, the asking player's ($4) own row with
 // the number of rows ahead of it, in one statement and so one snapshot. Columns: own (0 or 1),
 // player, name, score, rows ahead.
 const char* topAndOwnRow();
-// The number of rows ahead of a row of the season: its score, its moment and its player.
-Statement rowsAhead(Board board, int64_t season, int64_t score, int64_t submitted, int64_t player);
+// Adds a row of topAndOwnRow to a table: a top row ranked by its place, the asker's own row only
+// when the top is full and does not hold it already.
+void addTableRow(std::vector<TableRow>& table, int limit, int64_t askingId, bool own, TableRow row,
+                 int64_t ahead);
 
 }  // namespace tronkel::server::sql

@@ -366,8 +366,6 @@ class DownStore : public Store {
   std::vector<TableRow> table(Board, int64_t, int, int64_t) override { throw StoreError("down"); }
   std::optional<int64_t> lastSeason(int64_t) override { throw StoreError("down"); }
   std::vector<SeasonWinner> winners(int64_t) override { throw StoreError("down"); }
-  const std::string& publicKey() const override { return key_; }
-  const std::string& databaseId() const override { return key_; }
   bool healthy() override { return false; }
   StoreFigures figures() override { throw StoreError("down"); }
   int64_t removeScores(int64_t, std::optional<int64_t>) override { throw StoreError("down"); }
@@ -375,9 +373,6 @@ class DownStore : public Store {
   bool rename(int64_t, const std::string&) override { throw StoreError("down"); }
   int64_t prune(int64_t) override { throw StoreError("down"); }
   void backup(const std::string&) override { throw StoreError("down"); }
-
- private:
-  std::string key_ = "down";
 };
 
 TEST_F(ServerHttp, HealthSaysWhetherTheStoreAnswers) {
