@@ -720,32 +720,5 @@ TEST_F(HiddenModeTest, OwningEveryCharacterShowsTheHiddenEntriesOnTheMenu) {
   }
 }
 
-// Back on the instructions, before the first touch, returns to the menu with nothing saved;
-// once the run has begun the mode has no pause and Back changes nothing.
-TEST_F(HiddenModeTest, BackOnTheInstructionsReturnsToTheMenuAndDuringARunDoesNothing) {
-  writeSave({{"puntajetotal", 500.0}, {"puntajeoculto", 40.0}, {"puntajezorvo", 30.0}});
-  boot(1, "rm_JuegoOculto");
-  frames(5);
-  game().input().keyRelease(tk::kKeyBack);
-  frames(2);
-  EXPECT_EQ(game().roomName(), "rm_menu");
-  EXPECT_EQ(savedNumber("puntajetotal"), 500);
-  EXPECT_EQ(savedNumber("puntajeoculto"), 40);
-  EXPECT_EQ(savedNumber("puntajezorvo"), 30);
-  EXPECT_EQ(G().enviar_puntaje, 0);
-
-  boot(1, "rm_JuegoOculto");
-  down(1500, 700);
-  frames(1);
-  up();
-  frames(1);
-  ASSERT_TRUE(game().exists<control_juego_oculto>());
-  game().input().keyRelease(tk::kKeyBack);
-  frames(2);
-  EXPECT_EQ(game().roomName(), "rm_JuegoOculto");
-  EXPECT_FALSE(game().exists<sys_pausa>());
-  EXPECT_TRUE(game().exists<control_juego_oculto>());
-}
-
 }  // namespace
 }  // namespace tronkel::test

@@ -2,9 +2,11 @@
 // The Zorvo mode driven headless: the instructions, the character's line, the waves, hearts and
 // pacmans, the end of a run and its saving, the extra-life offer, the after-game screen.
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "core/sound.h"
+#include "hiddenmode/control_juego_oculto.h"
 #include "mainmode/efectos.h"
 #include "menus/pausa.h"
 #include "tests/support/game_fixture.h"
@@ -616,31 +618,45 @@ TEST_F(ZorvoTest, FromTheMenuTwoRunsWithTheSongPlayingUntilPlayAgain) {
   EXPECT_EQ(savedNumber("puntajetotal"), 20);
 }
 
-// Back on the instructions, before the first touch, returns to the menu with nothing saved;
-// once the run has begun the mode has no pause and Back changes nothing.
-TEST_F(ZorvoTest, BackOnTheInstructionsReturnsToTheMenuAndDuringARunDoesNothing) {
-  writeSave({{"puntajetotal", 500.0}, {"puntajeoculto", 40.0}, {"puntajezorvo", 30.0}});
-  boot(1, "rm_juegoZorvo");
-  frames(5);
-  game().input().keyRelease(tk::kKeyBack);
-  frames(2);
-  EXPECT_EQ(game().roomName(), "rm_menu");
-  EXPECT_EQ(savedNumber("puntajetotal"), 500);
-  EXPECT_EQ(savedNumber("puntajeoculto"), 40);
-  EXPECT_EQ(savedNumber("puntajezorvo"), 30);
-  EXPECT_EQ(G().enviar_puntaje, 0);
+// Back on a mode's instructions, before the first touch, returns to the menu with nothing saved;
+// once the run has begun the mode has no pause and Back changes nothing. The hidden mode and the
+// Zorvo mode alike.
+class ModeInstructions : public GameTest {};
 
-  boot(1, "rm_juegoZorvo");
-  down(1500, 700);
-  frames(1);
-  up();
-  frames(1);
-  ASSERT_TRUE(game().exists<control_juego_zorvo>());
-  game().input().keyRelease(tk::kKeyBack);
-  frames(2);
-  EXPECT_EQ(game().roomName(), "rm_juegoZorvo");
-  EXPECT_FALSE(game().exists<sys_pausa>());
-  EXPECT_TRUE(game().exists<control_juego_zorvo>());
+TEST_F(ModeInstructions, BackBeforeTheFirstTouchReturnsToTheMenuAndDuringARunDoesNothing) {
+  struct Mode {
+    const char* room;
+    std::function<bool(tk::Game&)> running;
+  };
+  const Mode modes[] = {
+      {"rm_JuegoOculto", [](tk::Game& g) { return g.exists<control_juego_oculto>(); }},
+      {"rm_juegoZorvo", [](tk::Game& g) { return g.exists<control_juego_zorvo>(); }},
+  };
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.room);
+    writeSave({{"puntajetotal", 500.0}, {"puntajeoculto", 40.0}, {"puntajezorvo", 30.0}});
+    boot(1, m.room);
+    frames(5);
+    game().input().keyRelease(tk::kKeyBack);
+    frames(2);
+    EXPECT_EQ(game().roomName(), "rm_menu");
+    EXPECT_EQ(savedNumber("puntajetotal"), 500);
+    EXPECT_EQ(savedNumber("puntajeoculto"), 40);
+    EXPECT_EQ(savedNumber("puntajezorvo"), 30);
+    EXPECT_EQ(G().enviar_puntaje, 0);
+
+    boot(1, m.room);
+    down(1500, 700);
+    frames(1);
+    up();
+    frames(1);
+    ASSERT_TRUE(m.running(game()));
+    game().input().keyRelease(tk::kKeyBack);
+    frames(2);
+    EXPECT_EQ(game().roomName(), m.room);
+    EXPECT_FALSE(game().exists<sys_pausa>());
+    EXPECT_TRUE(m.running(game()));
+  }
 }
 
 }  // namespace
