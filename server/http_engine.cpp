@@ -72,7 +72,7 @@ struct HttpEngine::Impl {
   // to its end: the threads share no queue of work, and an answer made on a worker wakes just the
   // one thread of its connection.
   static std::vector<std::unique_ptr<net::io_context>> makeContexts(int threads) {
-    if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 8u));
+    if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 8u));
     std::vector<std::unique_ptr<net::io_context>> out;
     for (int i = 0; i < threads; ++i) out.push_back(std::make_unique<net::io_context>(1));
     return out;

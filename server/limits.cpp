@@ -65,16 +65,10 @@ WorkerPool::WorkerPool(size_t workers) {
 WorkerPool::~WorkerPool() { shutdown(); }
 
 void WorkerPool::enqueue(std::function<void()> task) {
-  bool wake = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (stop_) return;
-    queue_.push_back(std::move(task));
-    // A worker woken while the lock is held would only wait for it; and when none is waiting,
-    // the next to finish takes the task.
-    wake = waiting_ > 0;
-  }
-  if (wake) ready_.notify_one();
+  std::lock_guard lock(mutex_);
+  if (stop_) return;
+  queue_.push_back(std::move(task));
+  ready_.notify_one();
 }
 
 void WorkerPool::shutdown() {
@@ -95,9 +89,7 @@ void WorkerPool::work() {
     std::function<void()> task;
     {
       std::unique_lock lock(mutex_);
-      ++waiting_;
       ready_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-      --waiting_;
       if (stop_) return;
       task = std::move(queue_.front());
       queue_.pop_front();

@@ -70,7 +70,6 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> queue_;
-  size_t waiting_ = 0;
   bool stop_ = false;
   std::vector<std::thread> threads_;
 };
