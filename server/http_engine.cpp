@@ -61,7 +61,23 @@ struct HttpEngine::Impl {
       : settings(std::move(s)),
         handler(std::move(h)),
         observer(std::move(o)),
-        perAddress(settings.maxConnectionsPerAddress) {}
+        perAddress(settings.maxConnectionsPerAddress),
+        contexts(makeContexts(settings.ioThreads)),
+        acceptor(*contexts.front()),
+        retry(*contexts.front()) {
+    for (auto& c : contexts) keep.push_back(net::make_work_guard(*c));
+  }
+
+  // A loop of its own for each network thread, each connection on one of them from its accept
+  // to its end: the threads share no queue of work, and an answer made on a worker wakes just the
+  // one thread of its connection.
+  static std::vector<std::unique_ptr<net::io_context>> makeContexts(int threads) {
+    if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 8u));
+    std::vector<std::unique_ptr<net::io_context>> out;
+    for (int i = 0; i < threads; ++i) out.push_back(std::make_unique<net::io_context>(1));
+    return out;
+  }
+  net::io_context& nextContext() { return *contexts[next++ % contexts.size()]; }
 
   void refused(Refusal r) {
     if (observer.refused) observer.refused(r);
@@ -79,9 +95,11 @@ struct HttpEngine::Impl {
   int port = 0;
   std::atomic<bool> running{false}, stopped{false};
   ssl::context tls{ssl::context::tls_server};
-  net::io_context ioc;
-  tcp::acceptor acceptor{ioc};
-  net::steady_timer retry{ioc};
+  std::vector<std::unique_ptr<net::io_context>> contexts;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> keep;
+  size_t next = 0;  // only the accepting thread counts
+  tcp::acceptor acceptor;
+  net::steady_timer retry;
 };
 
 namespace {
@@ -298,9 +316,9 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 void HttpEngine::Impl::accept() {
-  acceptor.async_accept(net::make_strand(ioc), [this](const error_code& ec, tcp::socket socket) {
-    onAccept(ec, std::move(socket));
-  });
+  acceptor.async_accept(
+      net::make_strand(nextContext()),
+      [this](const error_code& ec, tcp::socket socket) { onAccept(ec, std::move(socket)); });
 }
 
 void HttpEngine::Impl::onAccept(const error_code& ec, tcp::socket socket) {
@@ -362,7 +380,7 @@ bool HttpEngine::bind(std::string& error, bool& certificateError) {
   const std::string where = e.settings.host + ":" + std::to_string(e.settings.port);
   net::ip::address address = net::ip::make_address(e.settings.host, ec);
   if (ec) {
-    tcp::resolver resolver(e.ioc);
+    tcp::resolver resolver(*e.contexts.front());
     auto found = resolver.resolve(e.settings.host, "", ec);
     if (ec || found.empty()) {
       error = "cannot listen on " + where + " (not an address of this machine)";
@@ -401,7 +419,7 @@ bool HttpEngine::bind(std::string& error, bool& certificateError) {
   if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur < wanted)
     e.limit = size_t(std::max<rlim_t>(
         1, files.rlim_cur > kSpareFiles * 2 ? files.rlim_cur - kSpareFiles : files.rlim_cur / 2));
-  net::post(e.ioc, [&e] { e.accept(); });
+  net::post(*e.contexts.front(), [&e] { e.accept(); });
   return true;
 }
 
@@ -412,12 +430,11 @@ size_t HttpEngine::connectionLimit() const { return impl_->limit; }
 void HttpEngine::run() {
   Impl& e = *impl_;
   if (!e.acceptor.is_open()) return;
-  int threads = e.settings.ioThreads;
-  if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency() / 4, 1u, 8u));
   e.running = true;
   std::vector<std::thread> extra;
-  for (int i = 1; i < threads; ++i) extra.emplace_back([&e] { e.ioc.run(); });
-  e.ioc.run();
+  for (size_t i = 1; i < e.contexts.size(); ++i)
+    extra.emplace_back([&e, i] { e.contexts[i]->run(); });
+  e.contexts.front()->run();
   for (std::thread& t : extra) t.join();
   e.running = false;
 }
@@ -427,7 +444,7 @@ bool HttpEngine::running() const { return impl_ && impl_->running; }
 void HttpEngine::stop() {
   if (!impl_) return;
   impl_->stopped = true;
-  impl_->ioc.stop();
+  for (auto& c : impl_->contexts) c->stop();
 }
 
 size_t HttpEngine::openConnections() const { return impl_->open.load(); }

@@ -44,9 +44,7 @@ std::vector<Migration> migrations(Engine engine) {
   // round trip; SQLite runs the same steps as statements on its one writing connection. The
   // answer is the new id, 0 for a known player, -1 for a banned one, -2 when the drawn id is
   // taken already (the caller draws another).
-  Migration submitFunction{3, {}};
-  if (engine == Engine::Postgres)
-    submitFunction.statements.push_back(R"(
+  const std::string submit = R"(
 CREATE OR REPLACE FUNCTION tronkel_submit(p_board SMALLINT, p_id BIGINT, p_name TEXT,
     p_score BIGINT, p_season BIGINT, p_at BIGINT, p_new BIGINT) RETURNS BIGINT
 LANGUAGE plpgsql AS $f$
@@ -92,24 +90,40 @@ BEGIN
   -- The counts, level by level and the lower bucket first, so that every transaction takes its
   -- rows in one order.
   FOR v_level IN 0..)" + std::to_string(kLevels - 1) +
-                                        R"( LOOP
+                             R"( LOOP
     v_new_bucket := p_score >> (v_level * )" +
-                                        std::to_string(kShift) + R"();
+                             std::to_string(kShift) + R"();
     IF v_old IS NOT NULL THEN
       v_old_bucket := v_old >> (v_level * )" +
-                                        std::to_string(kShift) + R"();
+                             std::to_string(kShift) + R"();
       EXIT WHEN v_old_bucket = v_new_bucket;
+      IF (v_old_bucket & )" + std::to_string((1 << kShift) - 1) +
+                             R"() <> 0 THEN
+        INSERT INTO rank_counts (board, season, level, bucket, n)
+          VALUES (p_board, p_season, v_level, v_old_bucket, -1)
+          ON CONFLICT (board, season, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n;
+      END IF;
+    END IF;
+    -- The lowest bucket of a parent is never read, and not kept.
+    IF (v_new_bucket & )" + std::to_string((1 << kShift) - 1) +
+                             R"() <> 0 THEN
       INSERT INTO rank_counts (board, season, level, bucket, n)
-        VALUES (p_board, p_season, v_level, v_old_bucket, -1)
+        VALUES (p_board, p_season, v_level, v_new_bucket, 1)
         ON CONFLICT (board, season, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n;
     END IF;
-    INSERT INTO rank_counts (board, season, level, bucket, n)
-      VALUES (p_board, p_season, v_level, v_new_bucket, 1)
-      ON CONFLICT (board, season, level, bucket) DO UPDATE SET n = rank_counts.n + excluded.n;
   END LOOP;
   RETURN v_created;
 END
-$f$)");
+$f$)";
+  Migration submitFunction{3, {}};
+  // The counts of the lowest buckets go; the function stops keeping them.
+  Migration lowestBuckets{
+      4,
+      {"DELETE FROM rank_counts WHERE (bucket & " + std::to_string((1 << kShift) - 1) + ") = 0"}};
+  if (engine == Engine::Postgres) {
+    submitFunction.statements.push_back(submit);
+    lowestBuckets.statements.push_back(submit);
+  }
   return {
       {1,
        {"CREATE TABLE players (" + id + ", name TEXT NOT NULL, last_season BIGINT NOT NULL)",
@@ -119,10 +133,11 @@ $f$)");
         "CREATE INDEX scores_order ON scores (board, season, score DESC, submitted, player)"}},
       counts,
       submitFunction,
+      lowestBuckets,
   };
 }
 
-int latestVersion() { return 3; }
+int latestVersion() { return 4; }
 
 std::optional<Statement> countChange(Board board, int64_t season, std::optional<int64_t> from,
                                      std::optional<int64_t> to) {
@@ -132,61 +147,63 @@ std::optional<Statement> countChange(Board board, int64_t season, std::optional<
   if (from && to) {
     levels = 0;
     while (levels < kLevels && (*from >> (levels * kShift)) != (*to >> (levels * kShift))) ++levels;
-    if (levels == 0) return std::nullopt;
   }
-  const int perLevel = (from ? 1 : 0) + (to ? 1 : 0);
-  // One text for each shape, made once.
-  static std::array<std::array<std::string, 3>, kLevels + 1> texts;
+  // Rows as (level, bucket, change), level by level and the lower bucket first, so that every
+  // transaction takes its rows in one order.
+  std::vector<std::array<int64_t, 3>> rows;
+  for (int level = 0; level < levels; ++level) {
+    std::array<std::array<int64_t, 3>, 2> pair{};
+    int n = 0;
+    if (to) pair[n++] = {level, *to >> (level * kShift), 1};
+    if (from) pair[n++] = {level, *from >> (level * kShift), -1};
+    if (n == 2 && pair[1][1] < pair[0][1]) std::swap(pair[0], pair[1]);
+    for (int i = 0; i < n; ++i)
+      if (bucketRead(pair[i][1])) rows.push_back(pair[i]);
+  }
+  if (rows.empty()) return std::nullopt;
+  // One text for each number of rows, made once.
+  static std::array<std::string, 2 * kLevels + 1> texts;
   static std::once_flag made;
   std::call_once(made, [] {
-    for (int k = 1; k <= kLevels; ++k)
-      for (int rows = 1; rows <= 2; ++rows) {
-        std::string s = "INSERT INTO rank_counts (board, season, level, bucket, n) VALUES ";
-        int n = 3;
-        for (int level = 0; level < k; ++level)
-          for (int r = 0; r < rows; ++r) {
-            if (level || r) s += ", ";
-            s += "($1, $2, " + std::to_string(level) + ", " + param(n) + ", ";
-            s += param(n) + ")";
-          }
-        s += " ON CONFLICT (board, season, level, bucket) DO UPDATE SET n = rank_counts.n + "
-             "excluded.n";
-        texts[k][rows] = s;
+    for (int k = 1; k <= 2 * kLevels; ++k) {
+      std::string s = "INSERT INTO rank_counts (board, season, level, bucket, n) VALUES ";
+      int n = 3;
+      for (int r = 0; r < k; ++r) {
+        if (r) s += ", ";
+        s += "($1, $2, " + param(n) + ", ";
+        s += param(n) + ", ";
+        s += param(n) + ")";
       }
-  });
-  Statement st{texts[levels][perLevel].c_str(), {int64_t(board), season}};
-  for (int level = 0; level < levels; ++level) {
-    // The lower bucket first, so that every transaction takes its rows in one order.
-    std::vector<std::pair<int64_t, int64_t>> rows;
-    if (to) rows.push_back({*to >> (level * kShift), 1});
-    if (from) rows.push_back({*from >> (level * kShift), -1});
-    std::sort(rows.begin(), rows.end());
-    for (auto [bucket, delta] : rows) {
-      st.params.push_back(bucket);
-      st.params.push_back(delta);
+      s += " ON CONFLICT (board, season, level, bucket) DO UPDATE SET n = rank_counts.n + "
+           "excluded.n";
+      texts[k] = s;
     }
-  }
+  });
+  Statement st{texts[rows.size()].c_str(), {int64_t(board), season}};
+  for (const auto& row : rows) st.params.insert(st.params.end(), row.begin(), row.end());
   return st;
 }
 
 const char* topAndOwnRow() {
   static const std::string text = [] {
-    std::string ahead;
-    for (int level = 0; level < kLevels; ++level) {
-      std::string bucket = "(s.score >> " + std::to_string(level * kShift) + ")";
-      ahead +=
-          "(SELECT COALESCE(SUM(r.n), 0) FROM rank_counts r WHERE r.board = $1 AND "
-          "r.season = $2 AND r.level = " +
-          std::to_string(level) + " AND r.bucket BETWEEN " + bucket + " + 1 AND (" + bucket +
-          " | " + std::to_string((1 << kShift) - 1) + ")) + ";
-    }
-    ahead +=
-        "(SELECT COUNT(*) FROM scores o WHERE o.board = $1 AND o.season = $2 AND o.score = "
+    // The counts above the row's bucket in each level's parent, in one pass over the levels:
+    // one subquery rather than one a level, which costs the database less to set up each run.
+    std::string levels = "WITH levels(l) AS (VALUES ";
+    for (int level = 0; level < kLevels; ++level)
+      levels += (level ? ", (" : "(") + std::to_string(level) + ")";
+    levels += ") ";
+    const std::string bucket = "(s.score >> (" + std::to_string(kShift) + " * v.l))";
+    const std::string ahead =
+        "(SELECT COALESCE(SUM(r.n), 0) FROM levels v JOIN rank_counts r ON r.board = $1 AND "
+        "r.season = $2 AND r.level = v.l AND r.bucket BETWEEN " +
+        bucket + " + 1 AND (" + bucket + " | " + std::to_string((1 << kShift) - 1) +
+        ")) + (SELECT COUNT(*) FROM scores o WHERE o.board = $1 AND o.season = $2 AND o.score = "
         "s.score AND (o.submitted < s.submitted OR (o.submitted = s.submitted AND o.player < "
         "s.player)) AND o.hidden = 0)";
     // The top rows are a subquery of their own, which both engines take with its own order
     // and limit.
-    return "SELECT * FROM (SELECT 0, s.player, p.name, s.score, 0 FROM scores s JOIN players p "
+    return levels +
+           "SELECT * FROM (SELECT 0, s.player, p.name, s.score, 0 FROM scores s JOIN players p "
            "ON p.id = s.player WHERE s.board = $1 AND s.season = $2 AND s.hidden = 0 ORDER BY "
            "s.score DESC, s.submitted, s.player LIMIT $3) AS top UNION ALL SELECT 1, s.player, "
            "p.name, s.score, " +

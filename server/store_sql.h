@@ -57,9 +57,14 @@ inline constexpr const char* kRename = "UPDATE players SET name = $1 WHERE id = 
 inline constexpr const char* kCountPruned = "SELECT COUNT(*) FROM scores WHERE season < $1";
 inline constexpr const char* kPruneScores = "DELETE FROM scores WHERE season < $1";
 inline constexpr const char* kPruneCounts = "DELETE FROM rank_counts WHERE season < $1";
+// The seasons are found one after the other on the order index, each board from its first season
+// to the next, so that the count costs a lookup a season rather than a pass over every row.
 inline constexpr const char* kFigures =
-    "SELECT (SELECT COUNT(*) FROM players), (SELECT COUNT(*) FROM (SELECT DISTINCT season FROM "
-    "rank_counts WHERE level = 7 AND n > 0) d)";
+    "WITH RECURSIVE s(board, season) AS (SELECT 0, (SELECT MIN(season) FROM scores WHERE board = "
+    "0 AND hidden = 0) UNION ALL SELECT 1, (SELECT MIN(season) FROM scores WHERE board = 1 AND "
+    "hidden = 0) UNION ALL SELECT s.board, (SELECT MIN(o.season) FROM scores o WHERE o.board = "
+    "s.board AND o.season > s.season AND o.hidden = 0) FROM s WHERE s.season IS NOT NULL) "
+    "SELECT (SELECT COUNT(*) FROM players), (SELECT COUNT(DISTINCT season) FROM s)";
 
 inline constexpr const char* kMetaGet = "SELECT value FROM meta WHERE name = $1";
 inline constexpr const char* kMetaAdd =
@@ -93,6 +98,10 @@ int latestVersion();
 inline constexpr int kLevels = 8;
 inline constexpr int kShift = 4;
 static_assert(kLevels * kShift >= 31, "the top level must hold every score below 2^31");
+// The lowest bucket of each parent has no bucket below it, so nobody ever reads its count, and
+// it is not kept. That matters: at the upper levels nearly every score falls in bucket 0, whose
+// row every submission would otherwise wait for, one after the other.
+constexpr bool bucketRead(int64_t bucket) { return (bucket & ((1 << kShift) - 1)) != 0; }
 
 struct Statement {
   const char* sql;

@@ -260,6 +260,54 @@ TEST_F(SqliteFiles, ADatabaseDeletedUnderTheServerIsUnhealthyAndNeverMadeAnew) {
       << service.metricsText();
 }
 
+TEST_F(SqliteFiles, AnOlderDatabaseLosesTheCountsNobodyReadsAndKeepsItsRanks) {
+  const std::string file = path("scores.sqlite");
+  const int64_t season = 1798243200;
+  std::vector<int64_t> ids;
+  {
+    auto store = openStore("sqlite:" + file);
+    for (int64_t score : {0, 16, 256, 300, 4096, 70000, 70000, 5})
+      ids.push_back(
+          *store->submit(Board::Main, std::nullopt, "P", score, season, int64_t(ids.size())));
+  }
+  // As the version before kept them: a count for every bucket, the lowest of each parent too.
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &handle), SQLITE_OK);
+  for (int level = 0; level < 8; ++level) {
+    std::string b = "(score >> " + std::to_string(4 * level) + ")";
+    std::string sql =
+        "INSERT INTO rank_counts (board, season, level, bucket, n) SELECT board, "
+        "season, " +
+        std::to_string(level) + ", " + b + ", COUNT(*) FROM scores WHERE (" + b +
+        " & 15) = 0 GROUP BY board, season, " + b;
+    ASSERT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+  ASSERT_EQ(sqlite3_exec(handle, "UPDATE schema_version SET version = 3 WHERE version = 4", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(handle);
+  auto store = openStore("sqlite:" + file);
+  ASSERT_EQ(sqlite3_open(file.c_str(), &handle), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(handle,
+                               "SELECT (SELECT COUNT(*) FROM rank_counts WHERE (bucket & 15) = 0), "
+                               "(SELECT MAX(version) FROM schema_version)",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 0);
+  EXPECT_EQ(sqlite3_column_int(st, 1), 4);
+  sqlite3_finalize(st);
+  sqlite3_close(handle);
+  // 70000 twice, then 4096, 300, 256, 16, 5, 0.
+  const int64_t expected[] = {8, 6, 5, 4, 3, 1, 2, 7};
+  for (size_t i = 0; i < ids.size(); ++i) {
+    auto rows = store->table(Board::Main, season, 1, ids[i]);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().rank, expected[i]) << "player " << i;
+  }
+}
+
 TEST_F(SqliteFiles, TablesThatAreNotOursAreLeftAlone) {
   {
     auto store = openStore("sqlite:" + path("mine.sqlite"));
