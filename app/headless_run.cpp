@@ -162,6 +162,15 @@ int runHeadless(const Options& o) {
         case tk::ScriptEvent::Key:
           in.keyRelease(e.code);
           break;
+        case tk::ScriptEvent::ControlDown:
+          in.controlDown(tk::Control(e.code));
+          break;
+        case tk::ScriptEvent::ControlUp:
+          in.controlUp(tk::Control(e.code));
+          break;
+        case tk::ScriptEvent::Stick:
+          in.stick(e.x, e.y);
+          break;
         case tk::ScriptEvent::Dialog:
         case tk::ScriptEvent::DialogCancel:
           if (!(e.kind == tk::ScriptEvent::Dialog ? s.dialogs().confirm(e.text)

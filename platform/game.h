@@ -174,6 +174,7 @@ class Game {
 
   // --- services -------------------------------------------------------------------------
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Random& random() { return random_; }
   // Randomness outside the play (a save file's salt): drawing from it never shifts the play's
   // draws, whenever a save happens.
