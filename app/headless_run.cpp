@@ -110,6 +110,7 @@ int runHeadless(const Options& o) {
   Session s(so);
   tk::Game& g = s.game();
   fillSystemInfo(g.system());
+  g.system().canQuit = true;  // the desktop's program, as in its window
   if (!o.logFile.empty() && !g.log().openFile(o.logFile))
     return fail("cannot write log file " + o.logFile);
 
@@ -216,12 +217,14 @@ int runHeadless(const Options& o) {
       }
       g.frame();
       s.flushNetLog();
+      bool quit = g.quitting();
       if (shot) {
         s.canvas().text() = shots->canvas().text();
         g.backends().canvas = &s.canvas();
         gameAssets().storePictures(false);
         if (!shots->savePng(shot->file, error)) return fail(error);
       }
+      if (quit) break;  // the player said Sí: the run ends here, as a window closes
       if (o.realtime) {
         next += frameTime;
         std::this_thread::sleep_until(next);

@@ -71,6 +71,8 @@ struct SystemInfo {
   std::string osVersion = "0";
   int displayWidth = kDisplayWidth;
   std::string build = "0";
+  // The program may end itself, as a desktop program does; a page or a phone app may not.
+  bool canQuit = false;
 };
 
 class Game {
@@ -93,6 +95,9 @@ class Game {
 
   // --- frames ---------------------------------------------------------------------------
   void frame();  // runs one frame, 60 a second
+  // The player asked to quit: the loop that runs the frames ends after this one.
+  void quit() { quitting_ = true; }
+  bool quitting() const { return quitting_; }
   int64_t frameNumber() const { return frameNumber_; }
 
   // --- entities -------------------------------------------------------------------------
@@ -236,6 +241,7 @@ class Game {
   std::vector<std::unique_ptr<Entity>> entities_;
   int nextId_ = 100000;
   int64_t frameNumber_ = 0;
+  bool quitting_ = false;
   double viewX_ = 0, viewY_ = 0;
   struct DueAlarm {
     Entity* e;
