@@ -593,8 +593,12 @@ void registerMenuArt(tk::Assets& a) {
   a.addSprite(centred("spr_cinta_modo", 150, 40, 1, [](tk::Image& i, int) { paintRibbon(i); }));
   // The speed panel: it covers its three buttons, so a touch on them keeps it open.
   a.addSprite(centred("spr_tutorial", 120, 120, 1, [](tk::Image& i, int) { paintHint(i); }));
-  a.addSprite(centred("spr_fondo_control_veloc", 820, 580, 1,
-                      [](tk::Image& i, int) { paintPanel(i, rgba(120, 190, 255)); }));
+  // The panel reaches down past the speed bar for the two volume bars; it stands where the
+  // speed panel always stood, so its origin is 290 from its top.
+  tk::SpriteDef panel = centred("spr_fondo_control_veloc", 820, 800, 1,
+                                [](tk::Image& i, int) { paintPanel(i, rgba(120, 190, 255)); });
+  panel.oy = 290;
+  a.addSprite(panel);
   a.addSprite(centred("spr_barra_velo", 480, 40, 1, [](tk::Image& i, int) { paintSpeedBar(i); }));
   a.addSprite(centred("spr_seleccV", 44, 84, 1, [](tk::Image& i, int) { paintMarker(i); }));
   a.addSprite(centred("spr_cerrar_conf", 96, 96, 1, [](tk::Image& i, int) { paintClose(i); }));
