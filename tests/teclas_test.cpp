@@ -10,8 +10,10 @@
 #include "hiddenmode/personaje_oculto.h"
 #include "hiddenmode/tutorial.h"
 #include "mainmode/control_juego.h"
+#include "mainmode/enemigos.h"
 #include "mainmode/instrucciones.h"
 #include "mainmode/personaje.h"
+#include "mainmode/vida_extra.h"
 #include "menus/pausa.h"
 #include "platform/headless/script.h"
 #include "platform/input.h"
@@ -322,6 +324,33 @@ TEST_F(KeysTest, HiddenModeTheArrowsAimWithoutFiringAndTheActionStartsAndFires) 
   EXPECT_EQ(p->miraY, 900);
   frames(1);
   for (const tk::DrawOp& op : session->canvas().ops()) EXPECT_NE(op.kind, tk::DrawOp::Circle);
+}
+
+TEST_F(KeysTest, AFreshActionOnTheExtraLifeOfferShowsTheVideoAndAHeldOneDoesNot) {
+  boot(1, "rm_juego");
+  session->ads().setFill(true);
+  frames(3);
+  hold(Control::Action);  // starts the run and fires, held through the loss
+  frames(1);
+  control_juego* c = find<control_juego>();
+  ASSERT_NE(c, nullptr);
+  for (int a : {control_juego::kOleada, control_juego::kRecogible, control_juego::kGrande,
+                control_juego::kJefe})
+    c->alarm[a] = -1;
+  frames(31);  // the run's video is ready
+  ASSERT_TRUE(session->ads().rewardedReady());
+  personaje* p = game().first<personaje>();
+  ASSERT_NE(p, nullptr);
+  game().create<enemigo2>(p->x, p->y, -1).speed = 0;
+  frames(2);
+  ASSERT_TRUE(game().exists<boton_vida_extra>());
+  frames(10);
+  EXPECT_EQ(session->ads().rewardedShown(), 0) << "the action held since the run is no choice";
+  release(Control::Action);
+  frames(1);
+  hold(Control::Action);
+  frames(1);
+  EXPECT_EQ(session->ads().rewardedShown(), 1);
 }
 
 // --- the headless command -------------------------------------------------------------------
