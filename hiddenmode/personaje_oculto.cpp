@@ -70,11 +70,14 @@ void personaje_oculto::onStep() {
 void personaje_oculto::onDraw() {
   drawSelf();
   if (!miraDeTeclas) return;
-  // The keys' point has no finger over it: a ring shows where the shots go.
+  // The keys' point has no finger over it: a ring shows where the shots go, dark over white so
+  // it reads on the light floor and on the enemies alike.
   tk::Canvas& c = game().canvas();
+  c.setColor(tk::kBlack);
+  for (double r : {30.0, 29.0, 28.0, 6.0}) c.drawCircle(miraX, miraY, r, r > 10);
   c.setColor(tk::kWhite);
-  c.drawCircle(miraX, miraY, 26, true);
-  c.drawCircle(miraX, miraY, 4);
+  for (double r : {27.0, 26.0}) c.drawCircle(miraX, miraY, r, true);
+  c.drawCircle(miraX, miraY, 3);
 }
 
 void BalaOculto::onCreate() {
