@@ -110,6 +110,7 @@ int runHeadless(const Options& o) {
   Session s(so);
   tk::Game& g = s.game();
   fillSystemInfo(g.system());
+  g.system().canQuit = true;  // the desktop's program, as in its window
   if (!o.logFile.empty() && !g.log().openFile(o.logFile))
     return fail("cannot write log file " + o.logFile);
 
@@ -162,6 +163,15 @@ int runHeadless(const Options& o) {
         case tk::ScriptEvent::Key:
           in.keyRelease(e.code);
           break;
+        case tk::ScriptEvent::ControlDown:
+          in.controlDown(tk::Control(e.code));
+          break;
+        case tk::ScriptEvent::ControlUp:
+          in.controlUp(tk::Control(e.code));
+          break;
+        case tk::ScriptEvent::Stick:
+          in.stick(e.x, e.y);
+          break;
         case tk::ScriptEvent::Dialog:
         case tk::ScriptEvent::DialogCancel:
           if (!(e.kind == tk::ScriptEvent::Dialog ? s.dialogs().confirm(e.text)
@@ -207,12 +217,14 @@ int runHeadless(const Options& o) {
       }
       g.frame();
       s.flushNetLog();
+      bool quit = g.quitting();
       if (shot) {
         s.canvas().text() = shots->canvas().text();
         g.backends().canvas = &s.canvas();
         gameAssets().storePictures(false);
         if (!shots->savePng(shot->file, error)) return fail(error);
       }
+      if (quit) break;  // the player said Sí: the run ends here, as a window closes
       if (o.realtime) {
         next += frameTime;
         std::this_thread::sleep_until(next);

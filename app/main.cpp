@@ -4,6 +4,7 @@
 
 #include "app/options.h"
 #include "app/runs.h"
+#include "core/creditos.h"
 
 int main(int argc, char** argv) {
   tronkel::Options o;
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.version) {
-    std::printf("tronkel %s\n", TRONKEL_VERSION);
+    std::printf("tronkel %s\n%s\n%s\n", TRONKEL_VERSION, tronkel::kLicencia, tronkel::hechoCon());
     return 0;
   }
   return o.headless ? tronkel::runHeadless(o) : tronkel::runWindow(o);

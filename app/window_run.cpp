@@ -125,11 +125,12 @@ int runWindow(const Options& o) {
   }
   w->game().input().backKeyName =
       "Esc";  // Backspace works too; Esc is the key a desktop player tries
+  w->game().system().canQuit = true;
   using Clock = WindowGame::Clock;
   const auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
   try {
     w->start();
-    while (w->pump()) {
+    while (w->pump() && !w->game().quitting()) {
       auto next = w->advance(Clock::now());
       // Once the first picture is up, what it showed stays kept on disk, and the sprites of play
       // are painted on the side, so that no first explosion or first enemy waits for its paint.

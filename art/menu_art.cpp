@@ -593,8 +593,12 @@ void registerMenuArt(tk::Assets& a) {
   a.addSprite(centred("spr_cinta_modo", 150, 40, 1, [](tk::Image& i, int) { paintRibbon(i); }));
   // The speed panel: it covers its three buttons, so a touch on them keeps it open.
   a.addSprite(centred("spr_tutorial", 120, 120, 1, [](tk::Image& i, int) { paintHint(i); }));
-  a.addSprite(centred("spr_fondo_control_veloc", 820, 580, 1,
-                      [](tk::Image& i, int) { paintPanel(i, rgba(120, 190, 255)); }));
+  // The panel reaches down past the speed bar for the two volume bars; it stands where the
+  // speed panel always stood, so its origin is 290 from its top.
+  tk::SpriteDef panel = centred("spr_fondo_control_veloc", 820, 800, 1,
+                                [](tk::Image& i, int) { paintPanel(i, rgba(120, 190, 255)); });
+  panel.oy = 290;
+  a.addSprite(panel);
   a.addSprite(centred("spr_barra_velo", 480, 40, 1, [](tk::Image& i, int) { paintSpeedBar(i); }));
   a.addSprite(centred("spr_seleccV", 44, 84, 1, [](tk::Image& i, int) { paintMarker(i); }));
   a.addSprite(centred("spr_cerrar_conf", 96, 96, 1, [](tk::Image& i, int) { paintClose(i); }));
@@ -606,6 +610,15 @@ void registerMenuArt(tk::Assets& a) {
   a.addSprite(centred("spr_fondo_share", 1500, 400, 1,
                       [](tk::Image& i, int) { paintPanel(i, rgba(130, 220, 150)); }));
   a.addSprite(centred("spr_compartir_app", 170, 170, 7, paintShareApp));
+  // The desktop's question before quitting: its panel and its two answers (Sí green, No red).
+  a.addSprite(centred("spr_fondo_salir", 760, 420, 1,
+                      [](tk::Image& i, int) { paintPanel(i, rgba(255, 190, 110)); }));
+  a.addSprite(centred("spr_boton_salir", 260, 130, 2, [](tk::Image& i, int f) {
+    if (f == 0)
+      pill(i, rgba(120, 230, 90), rgba(40, 160, 50), rgba(20, 100, 30));
+    else
+      pill(i, rgba(250, 120, 110), rgba(200, 40, 50), rgba(130, 20, 30));
+  }));
   // The information screen.
   a.addSprite(centred("spr_redes", 230, 230, 5, paintLink));
   a.addSprite(centred("spr_atras", 180, 130, 1, [](tk::Image& i, int) { paintBack(i); }));

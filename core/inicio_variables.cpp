@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/numbers.h"
 #include "core/save_store.h"
+#include "core/volumen.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/game.h"
@@ -71,6 +72,7 @@ void inicio_variables::onCreate() {
   G.codigo3 = readFlag(g, "codigo3");
   G.codigofondomenu = readFlag(g, "codigofondomenu");
   G.codigofondojuego = readFlag(g, "codigofondojuego");
+  aplicarVolumen(g, leerVolumen(g));
   // A selection of something not owned (a hand-made save) falls back to the first, free one.
   auto poseida = [](int elegida, const auto& poseidos) {
     return elegida == 0 || (elegida > 0 && size_t(elegida) + 1 < poseidos.size() &&

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The hidden mode's character: it stands in the middle, turns toward the finger and, while the
-// finger is down, fires at it. Its five bullet kinds differ only in their look.
+// finger is down, fires at it. The keys and a pad aim it instead, and fire with the action. Its
+// five bullet kinds differ only in their look.
 #include "platform/entity.h"
 
 namespace tronkel {
@@ -12,9 +13,13 @@ class personaje_oculto : public tk::Entity {
  public:
   void onCreate() override;
   void onStep() override;
+  void onDraw() override;
 
   int balaactual = 0;  // the bullet type it fires, 0 to 4
   int cooldown = 0;
+  // Where it aims: the finger's point, or the point the keys or the pad moved from there.
+  double miraX = 0, miraY = 0;
+  bool miraDeTeclas = false;
 
   static constexpr int kEspera = 10;  // frames between two shots
 };

@@ -2,6 +2,7 @@
 #include "hiddenmode/tutorial.h"
 
 #include "core/globals.h"
+#include "core/teclas.h"
 #include "hiddenmode/control_juego_oculto.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
@@ -28,7 +29,14 @@ void tutorial::onCreate() {
   pathStart(&path_instruccion(), 10, tk::PathEnd::Restart, false);
 }
 
-void tutorial::onGlobalPress() {
+void tutorial::onGlobalPress() { empezar(); }
+
+// Space, Enter or a pad's A start the run as a touch does; the directions only aim.
+void tutorial::onStep() {
+  if (toqueDeTeclas(game(), false)) empezar();
+}
+
+void tutorial::empezar() {
   tk::Game& g = game();
   globals(g).enviar_puntaje = 1;
   g.create<control_juego_oculto>(960, 100, -2);

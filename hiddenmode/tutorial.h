@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The overlay that opens every hidden-mode run: a finger that circles the character while the
-// run waits, and the words that say what to do. The first touch anywhere starts the run.
+// run waits, and the words that say what to do. The first touch anywhere (or the
+// keys' or a pad's action) starts the run.
 #include "platform/entity.h"
 #include "platform/path.h"
 
@@ -18,7 +19,11 @@ class tutorial : public tk::Entity {
   // Back before the first touch returns to the menu: nothing has started, nothing is saved.
   void onKeyRelease(int code) override;
   void onGlobalPress() override;
+  void onStep() override;
   void onDraw() override;
+
+ private:
+  void empezar();
 };
 
 }  // namespace tronkel

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/globals.h"
+#include "core/teclas.h"
 #include "mainmode/control_juego.h"
 #include "mainmode/personaje.h"
 #include "menus/pausa.h"
@@ -27,7 +28,7 @@ void instrucciones::onCreate() {
 
 void instrucciones::onStep() {
   tk::Game& g = game();
-  if (!g.input().down()) return;
+  if (!g.input().down() && !toqueDeTeclas(g, true)) return;
   // The first touch turns the overlay into the run.
   g.create<control_pausa>(1760, 140, 0);
   g.create<control_juego>(0, 0, -2);

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/sound.h"
+#include "core/teclas.h"
 #include "mainmode/efectos.h"
 #include "mainmode/enemigos.h"
 #include "mainmode/vida_extra.h"
@@ -39,12 +40,19 @@ void personaje::onCreate() {
 void personaje::onStep() {
   tk::Game& g = game();
   tk::Input& in = g.input();
-  if (!in.down()) return;
+  // The finger, or else the keys and the pad: their point leaves from the character and is held
+  // down while a direction or the action is.
+  Punto hacia{in.x(), in.y()};
+  if (!in.down()) {
+    if (!in.steering() && !in.actionDown()) return;
+    hacia = moverConTeclas(g, x, y);
+  }
   // The offer on the screen or a finger on the pause button: no move, no shot.
   const Entity* pausa = g.first<control_pausa>();
-  bool quieto = g.exists<boton_vida_extra>() || (pausa && pausa->containsPoint(in.x(), in.y()));
+  bool quieto =
+      g.exists<boton_vida_extra>() || (in.down() && pausa && pausa->containsPoint(in.x(), in.y()));
   if (!quieto) {
-    stepToward(in.x(), in.y(), VelocidadPersonaje);
+    stepToward(hacia.x, hacia.y, VelocidadPersonaje);
     if (cooldown == 0) fire();
   }
   if (cooldown > 0) --cooldown;

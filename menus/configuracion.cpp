@@ -10,6 +10,7 @@
 #include "core/sound.h"
 #include "menus/compartir.h"
 #include "menus/menu_botones.h"
+#include "menus/volumen_panel.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
 
@@ -45,6 +46,7 @@ void dibujarAyuda(tk::Entity& e, double dx, double dy) {
 }
 
 void cerrarPanelVelocidad(tk::Game& g) {
+  quitarBotonesVolumen(g);
   g.destroyAll<fondo_control_veloc>();
   g.destroyAll<cerrar_conf>();
   g.destroyAll<mas_vel>();
@@ -73,6 +75,7 @@ void configuracion::act() {
   g.create<cerrar_conf>(kCx - 300, kCy - 200, -3);
   g.create<mas_vel>(kCx + 300, kCy + 50, -3);
   g.create<menos_vel>(kCx - 300, kCy + 50, -3);
+  crearBotonesVolumen(g, kCx, kCy);
 }
 
 void configuracion::onDraw() {
@@ -113,6 +116,7 @@ void fondo_control_veloc::onCreate() {
   sprite = g.assets().sprite("spr_fondo_control_veloc");
   openSaveFile(g);
   double v = leerVelocidad(g);
+  volumen = leerVolumen(g);
   quelm_ini_close(g);
   globals(g).xbarra = x + desplazamientoBarra(v);
 }
@@ -125,7 +129,7 @@ void fondo_control_veloc::onAlarm(int index) {
   if (index != 0) return;
   tk::Game& g = game();
   const tk::SpriteDef& d = g.assets().spriteDef(sprite);
-  tk::Box panel{kCx - d.w / 2.0, kCy - d.h / 2.0, kCx + d.w / 2.0, kCy + d.h / 2.0};
+  tk::Box panel{kCx - d.ox, kCy - d.oy, kCx - d.ox + d.w, kCy - d.oy + d.h};
   if (!panel.contains(g.input().x(), g.input().y())) cerrarPanelVelocidad(g);
 }
 
@@ -146,6 +150,7 @@ void fondo_control_veloc::onDraw() {
   c.setFont(a.font("ftn_tam_minimo"));
   c.drawText(x - 200, y + 130, "Lento");
   c.drawText(x + 200, y + 130, "Rápido");
+  dibujarVolumen(g, x, y, volumen);
 }
 
 // --- cerrar_conf ------------------------------------------------------------------------------
@@ -154,6 +159,7 @@ void cerrar_conf::onCreate() { sprite = game().assets().sprite("spr_cerrar_conf"
 
 void cerrar_conf::onRelease() {
   tk::Game& g = game();
+  quitarBotonesVolumen(g);
   g.destroyAll<menos_vel>();
   g.destroyAll<mas_vel>();
   g.destroyAll<fondo_control_veloc>();

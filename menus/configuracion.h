@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The settings: the sound switch, and the speed panel that the settings button opens over the
-// menu (a six-step bar with a plus, a minus and a close button). Until the plus button is first
+// menu (a six-step bar with a plus, a minus and a close button, and under it the two volume
+// bars). Until the plus button is first
 // tapped ("tuto" 0) a hint points at the settings button and at the plus button.
 #include "core/button.h"
+#include "core/volumen.h"
 
 namespace tronkel {
 
@@ -46,6 +48,8 @@ class fondo_control_veloc : public tk::Entity {
   void onStep() override;
   void onAlarm(int index) override;
   void onDraw() override;
+
+  Volumen volumen;  // as the bars show it
 };
 
 // Closes the panel when the finger is lifted over it.

@@ -9,10 +9,12 @@
 #include "menus/fondo_menu.h"
 #include "menus/menu_botones.h"
 #include "menus/nombre_usuario.h"
+#include "menus/salir.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/input.h"
 
 namespace tronkel {
 
@@ -46,6 +48,10 @@ void control_menu::onStep() {
   tk::Game& g = game();
   if (g.ads().rewardedReady() && !g.exists<boton_mill_puntos>())
     g.create<boton_mill_puntos>(1440, 900, 0);
+}
+
+void control_menu::onKeyRelease(int code) {
+  if (code == tk::kKeyBack && !game().exists<fondo_salir>()) preguntarSalir(game());
 }
 
 void control_menu::onAsync(const tk::AsyncEvent& event) {

@@ -16,6 +16,8 @@ class control_menu : public tk::Entity {
   void onStep() override;
   void onAsync(const tk::AsyncEvent& event) override;
   void onDraw() override;
+  // Back on a desktop's menu asks whether to quit.
+  void onKeyRelease(int code) override;
 
  private:
   void respuestaNombre(const std::string& texto);

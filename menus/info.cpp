@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "menus/info.h"
 
+#include "core/creditos.h"
+#include "core/panel.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
 #include "platform/phone.h"
@@ -37,6 +39,19 @@ void atras::onCreate() {
 }
 
 void atras::act() { game().goTo("rm_menu"); }
+
+void creditos_info::onDraw() {
+  tk::Game& g = game();
+  tk::Canvas& c = g.canvas();
+  const std::string texto = lineaVersion(g.system().build) + "\n" + kLicencia + "\n" + hechoCon();
+  c.setFont(g.assets().font("ftn_tam_muy_peque"));
+  // A dark plate a little larger than the three lines, so they read over the meadow.
+  const double w = c.textWidth(texto) + 100, h = c.textHeight(texto) + 36;
+  const tk::SpriteId placa = g.assets().sprite("spr_placa_leyenda");
+  const tk::SpriteDef& d = g.assets().spriteDef(placa);
+  c.drawSprite(placa, 0, x, y + h / 2, w / d.w, h / d.h);
+  drawCaption(g, x, y + h / 2, "ftn_tam_muy_peque", texto);
+}
 
 void titulo_info::onDraw() {
   tk::Canvas& c = game().canvas();

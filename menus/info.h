@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The information screen: the maker's pages and the way back to the menu.
+// The information screen: the maker's pages, the credits and the way back to the menu.
 #include <string>
 
 #include "core/button.h"
@@ -65,6 +65,14 @@ class atras : public Button {
 
  protected:
   void act() override;
+};
+
+// The version, the licence and what the game is made with, small at the foot of the screen.
+class creditos_info : public tk::Entity {
+  TK_KIND(creditos_info, tk::Entity)
+
+ public:
+  void onDraw() override;
 };
 
 // The screen's heading.

@@ -5,6 +5,7 @@
 #include "menus/compartir.h"
 #include "menus/configuracion.h"
 #include "menus/nombre_usuario.h"
+#include "menus/salir.h"
 #include "platform/canvas.h"
 
 namespace tronkel {
@@ -15,7 +16,7 @@ void BotonMenu::onCreate() {
 }
 
 bool panelDelMenuAbierto(const tk::Game& g) {
-  return g.exists<fondo_share>() || g.exists<fondo_control_veloc>();
+  return g.exists<fondo_share>() || g.exists<fondo_control_veloc>() || g.exists<fondo_salir>();
 }
 
 bool BotonMenu::blocked() const { return panelDelMenuAbierto(game()); }

@@ -44,6 +44,7 @@ void placeInfo(tk::Game& g) {
   g.create<youtube>(1240, 560, 0);
   g.create<paginaweb>(1520, 560, 0);
   g.create<atras>(160, 960, 0);
+  g.create<creditos_info>(960, 890, 0);
 }
 
 }  // namespace

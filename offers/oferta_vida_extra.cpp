@@ -8,6 +8,7 @@
 #include "platform/ads.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/input.h"
 
 namespace tronkel {
 
@@ -36,6 +37,11 @@ void OfertaVidaExtra::onHeld() {
   // resting where the offer came up, is no choice of the player's.
   if (!game().input().pressedAfter(aparecio)) return;
   if (videoListo(game())) game().ads().showRewarded();
+}
+
+void OfertaVidaExtra::onStep() {
+  // Only a press made while the offer is up: an action held since the run counts for nothing.
+  if (game().input().actionPressed() && videoListo(game())) game().ads().showRewarded();
 }
 
 void OfertaVidaExtra::onDraw() {

@@ -2,8 +2,9 @@
 #pragma once
 // The extra-life offer every mode puts up when a run is lost and a rewarded video is ready: a
 // countdown of five steps of 30 frames over a dimmed screen, the video shown while the finger is
-// down on the offer, and the video's events. Each mode says what a watched video restores and
-// which result saving a decline runs; its close button says whether declining makes a sound.
+// down on the offer (or on a new press of the keys' or a pad's action), and the video's events.
+// Each mode says what a watched video restores and which result saving a decline runs; its close
+// button says whether declining makes a sound.
 #include "core/button.h"
 
 namespace tronkel {
@@ -15,6 +16,8 @@ class OfertaVidaExtra : public tk::Entity {
   void onCreate() override;
   void onAlarm(int index) override;
   void onHeld() override;
+  // The keys' or a game pad's action pressed while the offer is up is a press on it.
+  void onStep() override;
   void onDraw() override;
   void onAsync(const tk::AsyncEvent& event) override;
 

@@ -20,6 +20,9 @@ class Audio {
   virtual void pauseAll() = 0;
   virtual void resumeAll() = 0;
   virtual void stopAll() = 0;
+  // How loud the songs (the music) and every other sound (the effects) play, 0 to 100 %, from
+  // now on, those already playing too.
+  virtual void setVolume(int musicPercent, int effectsPercent) = 0;
 };
 
 }  // namespace tk

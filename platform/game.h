@@ -71,6 +71,8 @@ struct SystemInfo {
   std::string osVersion = "0";
   int displayWidth = kDisplayWidth;
   std::string build = "0";
+  // The program may end itself, as a desktop program does; a page or a phone app may not.
+  bool canQuit = false;
 };
 
 class Game {
@@ -93,6 +95,9 @@ class Game {
 
   // --- frames ---------------------------------------------------------------------------
   void frame();  // runs one frame, 60 a second
+  // The player asked to quit: the loop that runs the frames ends after this one.
+  void quit() { quitting_ = true; }
+  bool quitting() const { return quitting_; }
   int64_t frameNumber() const { return frameNumber_; }
 
   // --- entities -------------------------------------------------------------------------
@@ -174,6 +179,7 @@ class Game {
 
   // --- services -------------------------------------------------------------------------
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Random& random() { return random_; }
   // Randomness outside the play (a save file's salt): drawing from it never shifts the play's
   // draws, whenever a save happens.
@@ -235,6 +241,7 @@ class Game {
   std::vector<std::unique_ptr<Entity>> entities_;
   int nextId_ = 100000;
   int64_t frameNumber_ = 0;
+  bool quitting_ = false;
   double viewX_ = 0, viewY_ = 0;
   struct DueAlarm {
     Entity* e;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The sound backend on SDL2_mixer (the dummy driver in tests): pausing and resuming.
+// The sound backend on SDL2_mixer (the dummy driver in tests): pausing and resuming, the songs'
+// files and the two volumes.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,43 @@ TEST(MixerAudioTest, SongsPlayFromTheirFileWrittenOnceAndMadeAgainWhenDamaged) {
   std::ofstream(dir.path() / "archivo") << "no es una carpeta";
   playOnce(dir.path() / "archivo" / "canciones");
   EXPECT_EQ(synths, 3) << "held in memory";
+}
+
+// The two volumes reach the mixer: the songs at the music's, every other sound at the effects',
+// for sounds made before the change and after it, for a song played from its file and one held
+// in memory; percentages off the range stay inside it.
+TEST(MixerAudioTest, TheMusicAndTheEffectsVolumesReachTheMixer) {
+  tronkel::test::TempDir dir;
+  tk::Assets assets;
+  tk::SoundId song = assets.addSound({"cancion_volumen", true, tone});
+  tk::SoundId effect = assets.addSound({"efecto_volumen", false, tone});
+  tk::SoundId later = assets.addSound({"efecto_despues", false, tone});
+  std::string error;
+  auto audio = tk::sdl::MixerAudio::open(assets, error);
+  if (!audio) GTEST_SKIP() << "no sound device: " << error;
+  audio->streamSongsFrom(dir.path() / "canciones");
+  audio->play(effect, false);
+  audio->play(song, true);
+  EXPECT_EQ(audio->mixerVolume(effect), 128);  // 100 % until told otherwise
+  EXPECT_EQ(audio->mixerVolume(song), 128);
+  audio->setVolume(50, 25);
+  EXPECT_EQ(audio->mixerVolume(song), 64);
+  EXPECT_EQ(audio->mixerVolume(effect), 32);
+  audio->play(later, false);
+  EXPECT_EQ(audio->mixerVolume(later), 32) << "a sound made after the change";
+  audio->setVolume(-20, 250);
+  EXPECT_EQ(audio->mixerVolume(song), 0);
+  EXPECT_EQ(audio->mixerVolume(effect), 128);
+  audio.reset();
+
+  // Without a folder for them, songs play from memory, still at the music's volume.
+  auto inMemory = tk::sdl::MixerAudio::open(assets, error);
+  ASSERT_NE(inMemory, nullptr) << error;
+  inMemory->setVolume(30, 90);
+  inMemory->play(song, true);
+  inMemory->play(effect, false);
+  EXPECT_EQ(inMemory->mixerVolume(song), 30 * 128 / 100);
+  EXPECT_EQ(inMemory->mixerVolume(effect), 90 * 128 / 100);
 }
 
 }  // namespace

@@ -306,5 +306,37 @@ TEST_F(WindowUnderXvfb, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept) {
   EXPECT_EQ(game->stop(), 0);
 }
 
+// Escape on the menu asks whether to quit, and Sí closes the window with exit code 0.
+TEST_F(WindowUnderXvfb, EscapeOnTheMenuAndSiQuit) {
+  // A save with a name, so the menu opens with no dialog over it.
+  const std::string data = (dir_.path() / "data").string();
+  std::ofstream(dir_.path() / "name.txt") << "62 dialog Lince\n";
+  ASSERT_EQ(runCommand(TRONKEL_BINARY,
+                       "--headless --frames 70 --data-dir " + data + " --input " +
+                           (dir_.path() / "name.txt").string(),
+                       dir_)
+                .exitCode,
+            0);
+  auto game = startGame("--window");
+  ASSERT_FALSE(window_.empty()) << "no window appeared";
+  ASSERT_TRUE(becomes("1280x720")) << size();
+  // The layout's point in the window's pixels (1280 of 1920).
+  auto px = [](double x) { return std::to_string(int(x * 1280 / 1920)); };
+  // The menu comes after the start-up screen: Escape and a click where Sí stands, at (790, 640),
+  // until the game has gone. Before the menu both fall on nothing that acts.
+  bool quit = waitFor(
+      [&] {
+        key("Escape");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::system(("DISPLAY=" + display_ + " xdotool mousemove --window " + window_ + " " +
+                     px(790) + " " + px(640) + " click 1")
+                        .c_str());
+        return waitFor([&] { return !game->running(); }, 2);
+      },
+      90);
+  EXPECT_TRUE(quit) << "Escape and Sí left the game running";
+  EXPECT_EQ(game->stop(), 0);
+}
+
 }  // namespace
 }  // namespace tronkel::test

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "zorvomode/instrucciones_zorvo.h"
 
+#include "core/teclas.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
 #include "zorvomode/juego_zorvo.h"
@@ -20,7 +21,7 @@ void instruciones_zorvo::onCreate() {
 
 void instruciones_zorvo::onStep() {
   tk::Game& g = game();
-  if (!g.input().down()) return;
+  if (!g.input().down() && !toqueDeTeclas(g, true)) return;
   g.create<control_juego_zorvo>(0, 0, 0);
   destroy();
 }

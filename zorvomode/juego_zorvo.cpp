@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/sound.h"
+#include "core/teclas.h"
 #include "mainmode/efectos.h"
 #include "mainmode/personaje.h"
 #include "offers/publicidad.h"
@@ -57,7 +58,11 @@ void personaje_zorvo::onCreate() {
 
 void personaje_zorvo::onStep() {
   tk::Game& g = game();
-  if (g.input().down()) x = g.input().x();
+  const tk::Input& in = g.input();
+  if (in.down())
+    x = in.x();
+  else if (in.steering())
+    x = moverConTeclas(g, x, y).x;
   x = std::clamp(x, kMargenPersonaje, g.room().width - kMargenPersonaje);
 }
 

@@ -51,6 +51,11 @@ void NullAudio::stopAll() {
   record({"stop_all", kNoSound, false});
   sounds_.clear();
 }
+void NullAudio::setVolume(int musicPercent, int effectsPercent) {
+  record({"volume", kNoSound, false});
+  music_ = std::clamp(musicPercent, 0, 100);
+  effects_ = std::clamp(effectsPercent, 0, 100);
+}
 int NullAudio::playCount(SoundId s) const {
   auto it = plays_.find(s);
   return it == plays_.end() ? 0 : it->second;

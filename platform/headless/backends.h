@@ -36,6 +36,9 @@ class NullAudio : public Audio {
   void pauseAll() override;
   void resumeAll() override;
   void stopAll() override;
+  void setVolume(int musicPercent, int effectsPercent) override;
+  int musicVolume() const { return music_; }
+  int effectsVolume() const { return effects_; }
 
   // The latest calls only (kKeptCalls): a long run must not grow without end.
   const std::deque<Call>& calls() const { return calls_; }
@@ -56,6 +59,7 @@ class NullAudio : public Audio {
   std::deque<Call> calls_;
   uint64_t callsMade_ = 0;
   std::map<SoundId, int> plays_;
+  int music_ = 100, effects_ = 100;
 };
 
 // Scripted dialogs: a text-input dialog stays open until the script (or a test) answers it.

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <limits>
 #include <sstream>
+#include <utility>
 
+#include "platform/input.h"
 #include "platform/quote.h"
 
 namespace tk {
@@ -25,6 +27,22 @@ bool parseNumber(const std::string& s, double& v) {
   char* end = nullptr;
   v = std::strtod(s.c_str(), &end);
   return end == s.c_str() + s.size() && std::isfinite(v);
+}
+
+// The control a key of the runs stands for, or -1.
+int controlOfKey(const std::string& name) {
+  static const std::pair<const char*, Control> keys[] = {
+      {"left", Control::Left}, {"right", Control::Right},  {"up", Control::Up},
+      {"down", Control::Down}, {"space", Control::Action}, {"enter", Control::Action}};
+  for (const auto& [n, c] : keys)
+    if (name == n) return int(c);
+  return -1;
+}
+
+bool upOrDown(const std::string& word, ScriptEvent::Kind& kind) {
+  if (word != "down" && word != "up") return false;
+  kind = word == "down" ? ScriptEvent::ControlDown : ScriptEvent::ControlUp;
+  return true;
 }
 
 }  // namespace
@@ -106,10 +124,33 @@ bool parseScript(const std::string& text, std::vector<ScriptEvent>& out, std::st
       ev.text = args[0];
       out.push_back(ev);
       if (word == "tapon" && !liftNext()) return false;
+    } else if (word == "key" && args.size() == 2) {
+      int control = controlOfKey(args[0]);
+      if (control < 0) return bad("key NAME is one of left, right, up, down, space, enter");
+      if (!upOrDown(args[1], ev.kind)) return bad("key NAME takes down or up");
+      ev.code = control;
+      out.push_back(ev);
     } else if (word == "key") {
       if (!want(1)) return false;
       if (!parseInt(args[0], ev.code) || ev.code < 0) return bad("CODE must be a key code");
       ev.kind = ScriptEvent::Key;
+      out.push_back(ev);
+    } else if (word == "pad") {
+      if (!args.empty() && args[0] == "stick") {
+        if (args.size() != 3) return bad("pad stick takes X and Y");
+        if (!parseNumber(args[1], ev.x) || !parseNumber(args[2], ev.y) || std::abs(ev.x) > 1 ||
+            std::abs(ev.y) > 1)
+          return bad("X and Y of the stick must be numbers from -1 to 1");
+        ev.kind = ScriptEvent::Stick;
+      } else if (!args.empty() && args[0] == "a") {
+        if (args.size() != 2 || !upOrDown(args[1], ev.kind)) return bad("pad a takes down or up");
+        ev.code = int(Control::Action);
+      } else if (args.size() == 1 && args[0] == "start") {
+        ev.kind = ScriptEvent::Key;
+        ev.code = kKeyBack;
+      } else {
+        return bad("pad takes stick X Y, a down, a up or start");
+      }
       out.push_back(ev);
     } else if (word == "dialog-cancel") {
       if (!want(0)) return false;

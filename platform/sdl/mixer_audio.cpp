@@ -70,6 +70,12 @@ struct MixerAudio::Impl {
   std::vector<Mix_Music*> songs;               // by SoundId, loaded on first play
   std::vector<bool> songTried;
   tk::SoundId song = -1;  // the one playing (or paused) as the music
+  int musicVolume = MIX_MAX_VOLUME, effectsVolume = MIX_MAX_VOLUME;
+
+  // A song held in memory plays as a sound, at the music's loudness all the same.
+  int volumeFor(tk::SoundId s) const {
+    return assets.soundDef(s).song ? musicVolume : effectsVolume;
+  }
 
   ~Impl() {
     if (mixerOpen) {
@@ -92,6 +98,7 @@ struct MixerAudio::Impl {
       tried[size_t(s)] = true;
       const tk::SoundDef& def = assets.soundDef(s);
       if (def.synth) chunks[size_t(s)] = makeChunk(def.synth());
+      if (Mix_Chunk* c = chunks[size_t(s)]) Mix_VolumeChunk(c, volumeFor(s));
     }
     return chunks[size_t(s)];
   }
@@ -220,6 +227,24 @@ void MixerAudio::pauseAll() {
 void MixerAudio::resumeAll() {
   Mix_Resume(-1);
   Mix_ResumeMusic();
+}
+
+void MixerAudio::setVolume(int musicPercent, int effectsPercent) {
+  Impl& m = *impl_;
+  auto level = [](int percent) { return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100; };
+  m.musicVolume = level(musicPercent);
+  m.effectsVolume = level(effectsPercent);
+  Mix_VolumeMusic(m.musicVolume);
+  for (size_t s = 0; s < m.chunks.size(); ++s)
+    if (m.chunks[s]) Mix_VolumeChunk(m.chunks[s], m.volumeFor(tk::SoundId(s)));
+}
+
+int MixerAudio::mixerVolume(tk::SoundId s) const {
+  const Impl& m = *impl_;
+  if (!m.valid(s)) return 0;
+  if (m.songs[size_t(s)]) return Mix_VolumeMusic(-1);
+  if (Mix_Chunk* c = m.chunks[size_t(s)]) return Mix_VolumeChunk(c, -1);
+  return m.volumeFor(s);  // not made yet: what it will get
 }
 
 void MixerAudio::stopAll() {

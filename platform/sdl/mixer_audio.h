@@ -32,6 +32,10 @@ class MixerAudio : public tk::Audio {
   void pauseAll() override;
   void resumeAll() override;
   void stopAll() override;
+  void setVolume(int musicPercent, int effectsPercent) override;
+  // The mixer's loudness for the sound now, 0 to MIX_MAX_VOLUME (128): the music's for a song
+  // played from its file, the sound's own otherwise. For tests and bug reports.
+  int mixerVolume(tk::SoundId s) const;
 
  private:
   explicit MixerAudio(const tk::Assets& assets);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -33,6 +34,12 @@ struct Window::Impl {
   std::set<SDL_Keycode> overlayKeys;
   // The keys that switched full screen: their release is nobody else's.
   std::set<SDL_Keycode> switchKeys;
+  // The keys and pad buttons holding a control down now (scancodes, pad buttons past
+  // kPadButton), and the pads' left stick; handed back at once when an overlay takes the keys.
+  std::set<int> heldControls;
+  double stickX = 0, stickY = 0;
+  bool padsStarted = false;
+  std::vector<SDL_GameController*> pads;
   bool fullscreen = false;
   SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0};
   std::function<void(bool)> fullscreenSwitched;
@@ -48,6 +55,8 @@ struct Window::Impl {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     fonts.reset();
+    for (SDL_GameController* p : pads) SDL_GameControllerClose(p);
+    if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 };
@@ -155,6 +164,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     softTarget = [w = m.window] { return SDL_GetWindowSurface(w); };
   m.canvas = std::make_unique<SdlCanvas>(m.renderer, assets, *m.fonts, softTarget);
   SDL_StopTextInput();  // only while a dialog asks for text
+  // Game pads are welcome but not needed: without the subsystem the keys and the finger remain.
+  m.padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   m.windowed.w = o.width;
   m.windowed.h = o.height;
   m.fullscreenSwitched = o.fullscreenSwitched;
@@ -177,6 +188,69 @@ int keyCode(const SDL_Keysym& k) {
   if (k.sym >= SDLK_a && k.sym <= SDLK_z) return int('A' + (k.sym - SDLK_a));
   if ((k.sym >= SDLK_0 && k.sym <= SDLK_9) || k.sym == SDLK_SPACE) return int(k.sym);
   return 0;
+}
+
+constexpr int kPadButton = 1 << 16;  // past every scancode
+
+// The control of the runs a key stands for. WASD go by their place on the keyboard, so they
+// are the same four keys on every layout.
+bool keyControl(const SDL_Keysym& k, tk::Control& out) {
+  switch (k.scancode) {
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_A:
+      out = tk::Control::Left;
+      return true;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_D:
+      out = tk::Control::Right;
+      return true;
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_W:
+      out = tk::Control::Up;
+      return true;
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_S:
+      out = tk::Control::Down;
+      return true;
+    case SDL_SCANCODE_SPACE:
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      out = tk::Control::Action;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool padControl(Uint8 button, tk::Control& out) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      out = tk::Control::Action;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = tk::Control::Left;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = tk::Control::Right;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = tk::Control::Up;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = tk::Control::Down;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A stick's axis from -1 to 1; a quarter of the way round the centre is rest, since a stick
+// let go seldom comes back to 0 exactly.
+double stickAxis(Sint16 raw) {
+  double v = std::clamp(raw / 32767.0, -1.0, 1.0);
+  constexpr double kDeadZone = 0.25;
+  if (std::abs(v) < kDeadZone) return 0;
+  return (v - std::copysign(kDeadZone, v)) / (1 - kDeadZone);
 }
 }  // namespace
 
@@ -295,6 +369,11 @@ bool Window::pump(tk::Input& input) {
     tk::Overlay* over = m.top();
     if (e.type == SDL_KEYDOWN && over) m.overlayKeys.insert(e.key.keysym.sym);
     bool overlaysRelease = e.type == SDL_KEYUP && m.overlayKeys.erase(e.key.keysym.sym) > 0;
+    if (over && (!m.heldControls.empty() || m.stickX != 0 || m.stickY != 0)) {
+      m.heldControls.clear();
+      m.stickX = m.stickY = 0;
+      input.releaseControls();
+    }
     if (over && toOverlay(*over, input, m.mouseDown, m.fingerDown, e)) continue;
     if (overlaysRelease) continue;
     switch (e.type) {
@@ -341,9 +420,69 @@ bool Window::pump(tk::Input& input) {
           input.fingerUp();
         }
         break;
-      case SDL_KEYUP:
+      case SDL_KEYDOWN: {
+        tk::Control c;
+        if (!e.key.repeat && keyControl(e.key.keysym, c) &&
+            m.heldControls.insert(e.key.keysym.scancode).second)
+          input.controlDown(c);
+        break;
+      }
+      case SDL_KEYUP: {
+        tk::Control c;
+        if (keyControl(e.key.keysym, c) && m.heldControls.erase(e.key.keysym.scancode) > 0)
+          input.controlUp(c);
         if (int code = keyCode(e.key.keysym)) input.keyRelease(code);
         break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) m.pads.push_back(p);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = m.pads.begin(); it != m.pads.end(); ++it) {
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != e.cdevice.which)
+            continue;
+          SDL_GameControllerClose(*it);
+          m.pads.erase(it);
+          // A pad pulled out lets go of what it held.
+          std::erase_if(m.heldControls, [](int k) { return k >= kPadButton; });
+          m.stickX = m.stickY = 0;
+          input.releaseControls();
+          for (int k : m.heldControls) {
+            tk::Control c;
+            SDL_Keysym sym{};
+            sym.scancode = SDL_Scancode(k);
+            if (keyControl(sym, c)) input.controlDown(c);
+          }
+          break;
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN: {
+        tk::Control c;
+        if (padControl(e.cbutton.button, c) &&
+            m.heldControls.insert(kPadButton + e.cbutton.button).second)
+          input.controlDown(c);
+        break;
+      }
+      case SDL_CONTROLLERBUTTONUP: {
+        tk::Control c;
+        if (padControl(e.cbutton.button, c) &&
+            m.heldControls.erase(kPadButton + e.cbutton.button) > 0)
+          input.controlUp(c);
+        // Start is the phone's Back, as Escape is.
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.keyRelease(tk::kKeyBack);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        double v = stickAxis(e.caxis.value);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && v != m.stickX) {
+          m.stickX = v;
+          input.stick(m.stickX, m.stickY);
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY && v != m.stickY) {
+          m.stickY = v;
+          input.stick(m.stickX, m.stickY);
+        }
+        break;
+      }
       default:
         break;
     }
