@@ -12,6 +12,7 @@
 #include "menus/menu_botones.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -141,11 +142,11 @@ void fondo_control_veloc::onDraw() {
   c.setFont(a.font("ftn_online_score"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(x, y - 100, "Velocidad de\nmovimiento");
+  c.drawText(x, y - 100, _("Velocidad de\nmovimiento"));
   // The two ends of the bar, so the player knows which way is faster.
   c.setFont(a.font("ftn_tam_minimo"));
-  c.drawText(x - 200, y + 130, "Lento");
-  c.drawText(x + 200, y + 130, "Rápido");
+  c.drawText(x - 200, y + 130, _("Lento"));
+  c.drawText(x + 200, y + 130, _("Rápido"));
 }
 
 // --- cerrar_conf ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 #include "platform/phone.h"
 
 namespace tronkel {
@@ -22,7 +23,7 @@ void EnlaceRed::onDraw() {
   c.setFont(game().assets().font("ftn_tam_minimo"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Top);
-  c.drawTextOutlined(x, y + 135, titulo(), tk::kBlack, 3);
+  c.drawTextOutlined(x, y + 135, tk::tr(titulo()), tk::kBlack, 3);
 }
 
 std::string instagram::direccion() const { return game().settings().instagram_url; }
@@ -45,9 +46,9 @@ void titulo_info::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   c.setFont(a.font("ftn_puntaje"));
-  c.drawTextOutlined(x, y, "Información", tk::kBlack, 4);
+  c.drawTextOutlined(x, y, _("Información"), tk::kBlack, 4);
   c.setFont(a.font("ftn_tam_minimo"));
-  c.drawTextOutlined(x, y + 90, "Sigue al creador de Tronkel en sus redes y su página web",
+  c.drawTextOutlined(x, y + 90, _("Sigue al creador de Tronkel en sus redes y su página web"),
                      tk::kBlack, 3);
 }
 
