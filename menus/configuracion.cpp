@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/inicio_variables.h"
 #include "core/panel.h"
 #include "core/save_store.h"
 #include "core/sound.h"
@@ -50,6 +51,7 @@ void cerrarPanelVelocidad(tk::Game& g) {
   g.destroyAll<cerrar_conf>();
   g.destroyAll<mas_vel>();
   g.destroyAll<menos_vel>();
+  g.destroyAll<boton_idioma>();
 }
 }  // namespace
 
@@ -74,6 +76,7 @@ void configuracion::act() {
   g.create<cerrar_conf>(kCx - 300, kCy - 200, -3);
   g.create<mas_vel>(kCx + 300, kCy + 50, -3);
   g.create<menos_vel>(kCx - 300, kCy + 50, -3);
+  g.create<boton_idioma>(kCx + 290, kCy - 200, -3);
 }
 
 void configuracion::onDraw() {
@@ -158,8 +161,43 @@ void cerrar_conf::onRelease() {
   g.destroyAll<menos_vel>();
   g.destroyAll<mas_vel>();
   g.destroyAll<fondo_control_veloc>();
+  g.destroyAll<boton_idioma>();
   playIfSoundOn(g, "snd_aceptar");
   destroy();
+}
+
+// --- boton_idioma -----------------------------------------------------------------------------
+
+void boton_idioma::onCreate() {
+  Button::onCreate();
+  sprite = game().assets().sprite("spr_boton_idioma");
+}
+
+void boton_idioma::onDraw() {
+  drawSelf();
+  tk::Canvas& c = game().canvas();
+  c.setFont(game().assets().font("ftn_online_score"));
+  c.setHAlign(tk::HAlign::Center);
+  c.setVAlign(tk::VAlign::Middle);
+  const bool english = tk::language() == tk::Language::English;
+  const double dy = -2 * yscale;
+  auto letters = [&](double dx, const char* text, bool lit) {
+    c.setColor(lit ? tk::Color{255, 220, 80} : tk::Color{150, 165, 200});
+    c.drawText(x + dx * xscale, y + dy, text);
+  };
+  letters(-55, "ES", !english);
+  letters(0, "/", false);
+  letters(55, "EN", english);
+}
+
+void boton_idioma::act() {
+  tk::Game& g = game();
+  const tk::Language otro =
+      tk::language() == tk::Language::English ? tk::Language::Spanish : tk::Language::English;
+  openSaveFile(g);
+  quelm_ini_write_string(g, kSection, kClaveIdioma, tk::languageCode(otro));
+  quelm_ini_close(g);
+  tk::setLanguage(otro);
 }
 
 // --- mas_vel and menos_vel --------------------------------------------------------------------
