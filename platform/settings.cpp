@@ -196,7 +196,7 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
     error = "server_secret must be 10 letters and digits";
     return false;
   }
-  if (std::optional<Language> l; !parseLanguage(language, l)) {
+  if (std::optional<Language> l; language.empty() || !parseLanguage(language, l)) {
     error = "language must be auto, es or en";
     return false;
   }
