@@ -69,7 +69,7 @@ std::string localeFolder() {
 #endif
 }
 
-void startLanguage(const tk::Settings& settings, tk::Language system) {
+void startLanguage(const tk::Settings& settings, const std::string& system) {
   tk::startTranslations(localeFolder());
   tk::setSystemLanguage(system);
   tk::setLanguage(tk::chooseLanguage({settings.language}));

@@ -57,7 +57,7 @@ void localeParts(const char* name, std::string& language, std::string& region);
 std::string localeFolder();
 // Opens the translations and takes the language of the system, or of the settings' `language`
 // when that is not "auto"; the player's choice in the save file comes at start-up.
-void startLanguage(const tk::Settings& settings, tk::Language system);
+void startLanguage(const tk::Settings& settings, const std::string& system);
 
 struct SessionOptions {
   std::string dataDir;  // the save folder

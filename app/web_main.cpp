@@ -38,7 +38,7 @@ EM_JS(void, tronkel_browser_languages, (char* out, int size), {
   stringToUTF8(list.join(","), out, size);
 });
 
-tk::Language browserLanguage() {
+std::string browserLanguage() {
   char joined[512] = {0};
   tronkel_browser_languages(joined, sizeof joined);
   std::vector<std::string> list;

@@ -2,7 +2,11 @@
 #include "menus/configuracion.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/inicio_variables.h"
@@ -174,28 +178,38 @@ void boton_idioma::onCreate() {
 }
 
 void boton_idioma::onDraw() {
-  drawSelf();
-  tk::Canvas& c = game().canvas();
-  c.setFont(game().assets().font("ftn_online_score"));
-  c.setHAlign(tk::HAlign::Center);
+  tk::Game& g = game();
+  tk::Canvas& c = g.canvas();
+  c.setFont(g.assets().font("ftn_online_score"));
+  c.setHAlign(tk::HAlign::Left);
   c.setVAlign(tk::VAlign::Middle);
-  const bool english = tk::language() == tk::Language::English;
-  const double dy = -2 * yscale;
-  auto letters = [&](double dx, const char* text, bool lit) {
+  // "ES / EN": every language's code, the one in use lit; the plate grows should more come.
+  const std::string enUso = tk::language();
+  std::vector<std::pair<std::string, bool>> partes;
+  for (const std::string& code : tk::languages()) {
+    if (!partes.empty()) partes.emplace_back(" / ", false);
+    std::string letras = code;
+    for (char& ch : letras) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    partes.emplace_back(letras, code == enUso);
+  }
+  double ancho = 0;
+  for (const auto& [texto, lit] : partes) ancho += c.textWidth(texto);
+  const tk::SpriteDef& d = g.assets().spriteDef(sprite);
+  const double estirar = std::max(1.0, (ancho + 50) / d.w);
+  c.drawSprite(sprite, 0, x, y, xscale * estirar, yscale);
+  double px = x - ancho * std::abs(xscale) / 2;
+  for (const auto& [texto, lit] : partes) {
     c.setColor(lit ? tk::Color{255, 220, 80} : tk::Color{150, 165, 200});
-    c.drawText(x + dx * xscale, y + dy, text);
-  };
-  letters(-55, "ES", !english);
-  letters(0, "/", false);
-  letters(55, "EN", english);
+    c.drawText(px, y - 2 * yscale, texto);
+    px += c.textWidth(texto) * std::abs(xscale);
+  }
 }
 
 void boton_idioma::act() {
   tk::Game& g = game();
-  const tk::Language otro =
-      tk::language() == tk::Language::English ? tk::Language::Spanish : tk::Language::English;
+  const std::string otro = tk::nextLanguage();
   openSaveFile(g);
-  quelm_ini_write_string(g, kSection, kClaveIdioma, tk::languageCode(otro));
+  quelm_ini_write_string(g, kSection, kClaveIdioma, otro);
   quelm_ini_close(g);
   tk::setLanguage(otro);
 }

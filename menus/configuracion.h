@@ -82,8 +82,8 @@ class menos_vel : public Button {
   void act() override;
 };
 
-// "ES / EN" on the settings panel, the language in use lit: a tap switches to the other at once
-// and keeps the choice in the save file.
+// "ES / EN" on the settings panel, the language in use lit: a tap switches to the next one at
+// once and keeps the choice in the save file.
 class boton_idioma : public Button {
   TK_KIND(boton_idioma, Button)
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/i18n.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -24,50 +24,70 @@ namespace {
 
 constexpr const char* kDomain = "tronkel";
 
-std::atomic<Language> current{Language::Spanish};
-std::atomic<unsigned> generation{0};
+// Guards everything below and the catalogues of each backend.
+std::mutex lock;
+std::string current = kSpanish;
+std::string systemCode = kSpanish;
 
-// "en_GB.UTF-8", "en-US", "en" -> English; only the language part counts.
-std::optional<Language> known(const std::string& name) {
-  std::string lang = name.substr(0, name.find_first_of("_-.@"));
-  for (char& c : lang)
+// "en_GB.UTF-8", "en-US", "EN" -> "en" when the game has it.
+std::optional<std::string> known(const std::string& name) {
+  std::string code = name.substr(0, name.find_first_of("_-.@"));
+  for (char& c : code)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  if (lang == "es") return Language::Spanish;
-  if (lang == "en") return Language::English;
+  if (knownLanguage(code)) return code;
   return std::nullopt;
 }
 
 bool set(const char* v) { return v && *v; }
 
+void useCatalogue(const std::string& code);  // the backend's part of setLanguage, under the lock
+
 }  // namespace
 
-const char* languageCode(Language l) { return l == Language::English ? "en" : "es"; }
+const std::vector<std::string>& languages() {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> l{kSpanish};
+    // The build names its catalogues, comma-separated, from po/*.po.
+    std::string built = TRONKEL_LANGUAGES;
+    for (size_t at = 0; at < built.size();) {
+      size_t comma = std::min(built.find(',', at), built.size());
+      if (comma > at && built.compare(at, comma - at, kSpanish) != 0)
+        l.push_back(built.substr(at, comma - at));
+      at = comma + 1;
+    }
+    std::sort(l.begin() + 1, l.end());
+    return l;
+  }();
+  return list;
+}
 
-bool parseLanguage(const std::string& value, std::optional<Language>& chosen) {
+bool knownLanguage(const std::string& code) {
+  const auto& l = languages();
+  return std::find(l.begin(), l.end(), code) != l.end();
+}
+
+bool parseLanguage(const std::string& value, std::optional<std::string>& chosen) {
   if (value.empty() || value == "auto") {
     chosen.reset();
-  } else if (value == "es") {
-    chosen = Language::Spanish;
-  } else if (value == "en") {
-    chosen = Language::English;
-  } else {
-    return false;
+    return true;
   }
+  if (!knownLanguage(value)) return false;
+  chosen = value;
   return true;
 }
 
-Language languageOfList(const std::vector<std::string>& preferred) {
+std::string languageOfList(const std::vector<std::string>& preferred) {
   for (const std::string& p : preferred)
     if (auto l = known(p)) return *l;
-  return Language::Spanish;
+  return kSpanish;
 }
 
-Language languageOfLocale(const char* languageList, const char* lcAll, const char* lcMessages,
-                          const char* lang) {
+std::string languageOfLocale(const char* languageList, const char* lcAll, const char* lcMessages,
+                             const char* lang) {
   const char* locale = set(lcAll) ? lcAll : set(lcMessages) ? lcMessages : set(lang) ? lang : "";
   if (!*locale || !std::strcmp(locale, "C") || !std::strcmp(locale, "POSIX") ||
       !std::strncmp(locale, "C.", 2))
-    return Language::Spanish;
+    return kSpanish;
   std::vector<std::string> list;
   if (set(languageList)) {
     for (const char* p = languageList; *p;) {
@@ -81,26 +101,43 @@ Language languageOfLocale(const char* languageList, const char* lcAll, const cha
   return languageOfList(list);
 }
 
-Language localeLanguage() {
+std::string localeLanguage() {
   return languageOfLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                           std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
-namespace {
-std::atomic<Language> system{Language::Spanish};
+void setSystemLanguage(const std::string& code) {
+  std::lock_guard<std::mutex> hold(lock);
+  systemCode = knownLanguage(code) ? code : kSpanish;
 }
 
-void setSystemLanguage(Language l) { system = l; }
-Language systemLanguage() { return system.load(); }
+std::string systemLanguage() {
+  std::lock_guard<std::mutex> hold(lock);
+  return systemCode;
+}
 
-Language chooseLanguage(const std::vector<std::string>& settings) {
+std::string chooseLanguage(const std::vector<std::string>& settings) {
   for (const std::string& s : settings)
-    if (std::optional<Language> l; parseLanguage(s, l) && l) return *l;
+    if (std::optional<std::string> l; parseLanguage(s, l) && l) return *l;
   return systemLanguage();
 }
 
-Language language() { return current.load(); }
-unsigned languageGeneration() { return generation.load(); }
+void setLanguage(const std::string& code) {
+  std::lock_guard<std::mutex> hold(lock);
+  current = knownLanguage(code) ? code : kSpanish;
+  useCatalogue(current);
+}
+
+std::string language() {
+  std::lock_guard<std::mutex> hold(lock);
+  return current;
+}
+
+std::string nextLanguage() {
+  const auto& l = languages();
+  auto it = std::find(l.begin(), l.end(), language());
+  return it == l.end() || it + 1 == l.end() ? l.front() : *(it + 1);
+}
 
 std::string fill(const std::string& sentence,
                  const std::vector<std::pair<std::string, std::string>>& values) {
@@ -125,14 +162,14 @@ std::string fill(const std::string& sentence,
 
 #ifdef __EMSCRIPTEN__
 
-// The browser's C library has no working gettext (its catalogue loading fails), so the page reads
-// the same compiled catalogues here: a .mo file is a table of ids and their translations.
+// The browser's C library has gettext's functions, but its catalogue loading fails (it cannot
+// map the file), so the page reads the same compiled catalogues here: a .mo file is a table of
+// ids and their translations.
 namespace {
 
 using Catalogue = std::map<std::string, std::string, std::less<>>;
-std::mutex lock;
 std::string folder;
-std::map<Language, std::unique_ptr<const Catalogue>> catalogues;
+std::map<std::string, std::unique_ptr<const Catalogue>> catalogues;
 const Catalogue* inUse = nullptr;
 
 std::unique_ptr<const Catalogue> readMo(const std::string& path) {
@@ -145,13 +182,13 @@ std::unique_ptr<const Catalogue> readMo(const std::string& path) {
     std::memcpy(&w, mo.data() + at, 4);
     return swap ? __builtin_bswap32(w) : w;
   };
-  uint32_t magic = word(0, false);
+  const uint32_t magic = word(0, false);
   if (magic != 0x950412de && magic != 0xde120495) return cat;
   const bool swap = magic == 0xde120495;
   const uint32_t n = word(8, swap), ids = word(12, swap), strs = word(16, swap);
   auto text = [&](uint32_t table, uint32_t i, std::string& out) {
-    uint32_t len = word(size_t(table) + 8 * size_t(i), swap);
-    uint32_t at = word(size_t(table) + 8 * size_t(i) + 4, swap);
+    const uint32_t len = word(size_t(table) + 8 * size_t(i), swap);
+    const uint32_t at = word(size_t(table) + 8 * size_t(i) + 4, swap);
     if (len == UINT32_MAX || at == UINT32_MAX || size_t(at) + len > mo.size()) return false;
     out.assign(mo, at, len);
     return true;
@@ -159,11 +196,21 @@ std::unique_ptr<const Catalogue> readMo(const std::string& path) {
   for (uint32_t i = 0; i < n && i < mo.size() / 8; ++i) {
     std::string id, str;
     if (!text(ids, i, id) || !text(strs, i, str)) break;
-    // The header (empty id) and plural forms (id "\0"-joined) are not used by the game.
+    // The header (the empty id) and plural forms ("\0"-joined ids) are not the game's.
     if (id.empty() || id.find('\0') != std::string::npos) continue;
     cat->emplace(std::move(id), str.substr(0, str.find('\0')));
   }
   return cat;
+}
+
+void useCatalogue(const std::string& code) {
+  if (code == kSpanish) {
+    inUse = nullptr;
+    return;
+  }
+  auto& cat = catalogues[code];
+  if (!cat) cat = readMo(folder + "/" + code + "/LC_MESSAGES/" + kDomain + ".mo");
+  inUse = cat.get();
 }
 
 }  // namespace
@@ -172,22 +219,7 @@ void startTranslations(const std::string& localeDir) {
   std::lock_guard<std::mutex> hold(lock);
   folder = localeDir;
   catalogues.clear();
-  inUse = nullptr;
-}
-
-void setLanguage(Language l) {
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    if (l == Language::Spanish) {
-      inUse = nullptr;
-    } else {
-      auto& cat = catalogues[l];
-      if (!cat) cat = readMo(folder + "/" + languageCode(l) + "/LC_MESSAGES/" + kDomain + ".mo");
-      inUse = cat.get();
-    }
-  }
-  current = l;
-  ++generation;
+  useCatalogue(current);
 }
 
 const char* tr(const char* msgid) {
@@ -207,10 +239,20 @@ extern "C" int _nl_msg_cat_cntr;
 
 namespace {
 
-std::mutex lock;
 locale_t messages = nullptr;
 bool ownLanguage = false;                  // LANGUAGE is the game's
 std::optional<std::string> foundLanguage;  // LANGUAGE as the game found it
+
+void useCatalogue(const std::string& code) {
+  if (!ownLanguage) {
+    if (const char* v = std::getenv("LANGUAGE")) foundLanguage = v;
+    ownLanguage = true;
+  }
+  // Replacing the value of a variable that is already set only swaps one pointer of the
+  // environment: the program sets it once before any thread starts (startLanguage).
+  setenv("LANGUAGE", code.c_str(), 1);
+  ++_nl_msg_cat_cntr;  // gettext's cache of looked-up texts
+}
 
 }  // namespace
 
@@ -228,28 +270,14 @@ void startTranslations(const std::string& localeDir) {
   bindtextdomain(kDomain, localeDir.c_str());
   bind_textdomain_codeset(kDomain, "UTF-8");
   if (!messages) messages = newlocale(LC_MESSAGES_MASK, "C.UTF-8", nullptr);
-}
-
-void setLanguage(Language l) {
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    // Replacing the value of a variable that is already set only swaps one pointer of the
-    // environment; the game sets it once before any thread starts (startTranslations' caller).
-    if (!ownLanguage) {
-      if (const char* v = std::getenv("LANGUAGE")) foundLanguage = v;
-      ownLanguage = true;
-    }
-    setenv("LANGUAGE", languageCode(l), 1);
-    ++_nl_msg_cat_cntr;  // gettext's cache of looked-up texts
-  }
-  current = l;
-  ++generation;
+  ++_nl_msg_cat_cntr;
 }
 
 const char* tr(const char* msgid) {
-  if (!msgid || !*msgid || current.load() == Language::Spanish) return msgid;
+  if (!msgid || !*msgid) return msgid;
   std::lock_guard<std::mutex> hold(lock);
-  if (!messages) return msgid;
+  // The texts are Spanish: nothing to look up.
+  if (!messages || current == kSpanish) return msgid;
   locale_t before = uselocale(messages);
   const char* out = dgettext(kDomain, msgid);
   uselocale(before);

@@ -12,41 +12,44 @@
 
 namespace tk {
 
-enum class Language { Spanish, English };
-
-// Two letters: "es", "en".
-const char* languageCode(Language l);
-// "es" or "en"; "auto" (or nothing) leaves the choice to the system. False for anything else.
-bool parseLanguage(const std::string& value, std::optional<Language>& chosen);
+// A language is its two-letter code: "es", the game's own, in which the texts are written, and
+// one for each catalogue the build compiled (po/LANG.po), such as "en".
+inline constexpr const char* kSpanish = "es";
+// Every language of the game, "es" first, then the catalogues' in name order.
+const std::vector<std::string>& languages();
+bool knownLanguage(const std::string& code);
+// A known code; "auto" (or nothing) leaves the choice to the system. False for anything else.
+bool parseLanguage(const std::string& value, std::optional<std::string>& chosen);
 
 // The language a desktop's locale variables ask for, as gettext reads them: the first of LC_ALL,
 // LC_MESSAGES and LANG that is set names the locale; in a locale other than C or POSIX the
 // LANGUAGE list, when set, comes first. The first language of the list that the game has wins;
-// Spanish, the game's own, when none does.
-Language languageOfLocale(const char* languageList, const char* lcAll, const char* lcMessages,
-                          const char* lang);
-Language localeLanguage();  // languageOfLocale() on this process's environment
+// Spanish when none does.
+std::string languageOfLocale(const char* languageList, const char* lcAll, const char* lcMessages,
+                             const char* lang);
+std::string localeLanguage();  // languageOfLocale() on this process's environment
 // The same for a browser's preferred languages, such as {"fr-FR", "en-US"}.
-Language languageOfList(const std::vector<std::string>& preferred);
+std::string languageOfList(const std::vector<std::string>& preferred);
 
 // The system's language as the program found it at start (Spanish until it is told).
-void setSystemLanguage(Language l);
-Language systemLanguage();
+void setSystemLanguage(const std::string& code);
+std::string systemLanguage();
 // The language to use: the first of the settings, in order of weight, that is not "auto" (an
 // unknown value counts as "auto"), else the system's.
-Language chooseLanguage(const std::vector<std::string>& settings);
+std::string chooseLanguage(const std::vector<std::string>& settings);
 
-// Where the catalogues are (a folder with en/LC_MESSAGES/tronkel.mo); may be called again.
+// Where the catalogues are (a folder with LANG/LC_MESSAGES/tronkel.mo); may be called again.
 void startTranslations(const std::string& localeDir);
-void setLanguage(Language l);
-Language language();
+// An unknown code takes Spanish.
+void setLanguage(const std::string& code);
+std::string language();
+// The language after the one in use, in the order of languages(), back to the first after the
+// last: what the settings panel's switch turns to.
+std::string nextLanguage();
 #ifndef __EMSCRIPTEN__
 // The environment for a program the game starts: the LANGUAGE that the game found, not its own.
 std::vector<std::string> childEnvironment();
 #endif
-// Counts every change of language, so that a drawer that keeps translated text knows when to
-// lay it out again.
-unsigned languageGeneration();
 
 // The text in the language in use; the id itself when the catalogue lacks it. The pointer stays
 // valid for as long as the program runs.

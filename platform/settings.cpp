@@ -11,6 +11,14 @@
 
 namespace tk {
 
+namespace {
+std::string languageList() {
+  std::string out;
+  for (const std::string& l : languages()) out += (out.empty() ? "" : ", ") + l;
+  return out;
+}
+}  // namespace
+
 Settings Settings::defaults() {
   Settings s;
   s.cipher_key = TRONKEL_DEFAULT_CIPHER_KEY;
@@ -196,8 +204,8 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
     error = "server_secret must be 10 letters and digits";
     return false;
   }
-  if (std::optional<Language> l; language.empty() || !parseLanguage(language, l)) {
-    error = "language must be auto, es or en";
+  if (std::optional<std::string> l; language.empty() || !parseLanguage(language, l)) {
+    error = "language must be auto or one of the game's languages (" + languageList() + ")";
     return false;
   }
   return true;

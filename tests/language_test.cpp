@@ -24,20 +24,18 @@
 namespace tronkel::test {
 namespace {
 
-using tk::Language;
-
 // Every test starts in Spanish with the build's catalogues, and leaves the process so.
 class Languages : public GameTest {
  protected:
   void SetUp() override {
     tk::startTranslations(TRONKEL_BUILD_LOCALE_DIR);
-    tk::setSystemLanguage(Language::Spanish);
-    tk::setLanguage(Language::Spanish);
+    tk::setSystemLanguage("es");
+    tk::setLanguage("es");
   }
   void TearDown() override {
     session.reset();
-    tk::setSystemLanguage(Language::Spanish);
-    tk::setLanguage(Language::Spanish);
+    tk::setSystemLanguage("es");
+    tk::setLanguage("es");
   }
   bool drawn(const std::string& text) { return session->canvas().findText(text) != nullptr; }
 };
@@ -45,24 +43,24 @@ class Languages : public GameTest {
 TEST(LanguageChoice, FromTheLocaleVariablesAsGettextReadsThem) {
   struct Case {
     const char *language, *lcAll, *lcMessages, *lang;
-    Language want;
+    std::string want;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, "en_US.UTF-8", Language::English},
-      {nullptr, nullptr, nullptr, "en", Language::English},
-      {nullptr, nullptr, nullptr, "es_PE.UTF-8", Language::Spanish},
-      {nullptr, nullptr, nullptr, "fr_FR.UTF-8", Language::Spanish},  // no French: Spanish
-      {nullptr, nullptr, nullptr, nullptr, Language::Spanish},
-      {nullptr, nullptr, nullptr, "C.UTF-8", Language::Spanish},
-      {"", "", "", "en_GB.UTF-8", Language::English},                       // empty counts as unset
-      {nullptr, "es_MX.UTF-8", nullptr, "en_US.UTF-8", Language::Spanish},  // LC_ALL first
-      {nullptr, nullptr, "en_US.UTF-8", "es_ES.UTF-8", Language::English},  // then LC_MESSAGES
-      {nullptr, "en_US.UTF-8", "es_ES.UTF-8", nullptr, Language::English},
-      {"fr:en", nullptr, nullptr, "fr_FR.UTF-8", Language::English},  // the first one we have
-      {"es:en", nullptr, nullptr, "en_US.UTF-8", Language::Spanish},
-      {"de", nullptr, nullptr, "en_US.UTF-8", Language::English},  // the locale ends the list
-      {"en", nullptr, nullptr, "C", Language::Spanish},            // the C locale ignores LANGUAGE
-      {"en", "POSIX", nullptr, nullptr, Language::Spanish},
+      {nullptr, nullptr, nullptr, "en_US.UTF-8", "en"},
+      {nullptr, nullptr, nullptr, "en", "en"},
+      {nullptr, nullptr, nullptr, "es_PE.UTF-8", "es"},
+      {nullptr, nullptr, nullptr, "fr_FR.UTF-8", "es"},  // no French: Spanish
+      {nullptr, nullptr, nullptr, nullptr, "es"},
+      {nullptr, nullptr, nullptr, "C.UTF-8", "es"},
+      {"", "", "", "en_GB.UTF-8", "en"},                       // empty counts as unset
+      {nullptr, "es_MX.UTF-8", nullptr, "en_US.UTF-8", "es"},  // LC_ALL first
+      {nullptr, nullptr, "en_US.UTF-8", "es_ES.UTF-8", "en"},  // then LC_MESSAGES
+      {nullptr, "en_US.UTF-8", "es_ES.UTF-8", nullptr, "en"},
+      {"fr:en", nullptr, nullptr, "fr_FR.UTF-8", "en"},  // the first one we have
+      {"es:en", nullptr, nullptr, "en_US.UTF-8", "es"},
+      {"de", nullptr, nullptr, "en_US.UTF-8", "en"},  // the locale ends the list
+      {"en", nullptr, nullptr, "C", "es"},            // the C locale ignores LANGUAGE
+      {"en", "POSIX", nullptr, nullptr, "es"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(tk::languageOfLocale(c.language, c.lcAll, c.lcMessages, c.lang), c.want)
@@ -73,29 +71,41 @@ TEST(LanguageChoice, FromTheLocaleVariablesAsGettextReadsThem) {
 TEST(LanguageChoice, FromTheBrowsersPreferredLanguages) {
   struct Case {
     std::vector<std::string> list;
-    Language want;
+    std::string want;
   };
   const Case cases[] = {
-      {{"en-US", "es"}, Language::English},
-      {{"fr-FR", "en-GB"}, Language::English},
-      {{"es-419", "en"}, Language::Spanish},
-      {{"de-DE", "it"}, Language::Spanish},
-      {{}, Language::Spanish},
-      {{"EN"}, Language::English},
-      {{""}, Language::Spanish},
+      {{"en-US", "es"}, "en"},
+      {{"fr-FR", "en-GB"}, "en"},
+      {{"es-419", "en"}, "es"},
+      {{"de-DE", "it"}, "es"},
+      {{}, "es"},
+      {{"EN"}, "en"},
+      {{""}, "es"},
   };
   for (const Case& c : cases) EXPECT_EQ(tk::languageOfList(c.list), c.want) << c.list.size();
 }
 
 TEST(LanguageChoice, TheFirstSettingThatIsNotAutoWinsElseTheSystem) {
-  tk::setSystemLanguage(Language::English);
-  EXPECT_EQ(tk::chooseLanguage({"auto", "auto"}), Language::English);
-  EXPECT_EQ(tk::chooseLanguage({"es", "en"}), Language::Spanish);
-  EXPECT_EQ(tk::chooseLanguage({"auto", "es"}), Language::Spanish);
-  EXPECT_EQ(tk::chooseLanguage({"klingon", ""}), Language::English);  // a bad save value
-  tk::setSystemLanguage(Language::Spanish);
-  EXPECT_EQ(tk::chooseLanguage({"auto", "en"}), Language::English);
-  EXPECT_EQ(tk::chooseLanguage({}), Language::Spanish);
+  tk::setSystemLanguage("en");
+  EXPECT_EQ(tk::chooseLanguage({"auto", "auto"}), "en");
+  EXPECT_EQ(tk::chooseLanguage({"es", "en"}), "es");
+  EXPECT_EQ(tk::chooseLanguage({"auto", "es"}), "es");
+  EXPECT_EQ(tk::chooseLanguage({"klingon", ""}), "en");  // a bad save value
+  tk::setSystemLanguage("es");
+  EXPECT_EQ(tk::chooseLanguage({"auto", "en"}), "en");
+  EXPECT_EQ(tk::chooseLanguage({}), "es");
+}
+
+TEST(LanguageChoice, SpanishAndEachCompiledCatalogueInTurn) {
+  EXPECT_EQ(tk::languages(), (std::vector<std::string>{"es", "en"}));
+  EXPECT_TRUE(tk::knownLanguage("en"));
+  EXPECT_FALSE(tk::knownLanguage("fr"));
+  tk::setLanguage("es");
+  EXPECT_EQ(tk::nextLanguage(), "en");
+  tk::setLanguage("en");
+  EXPECT_EQ(tk::nextLanguage(), "es");
+  tk::setLanguage("fr");  // no catalogue: the game's own
+  EXPECT_EQ(tk::language(), "es");
 }
 
 TEST(LanguageChoice, TheSettingsFilesTakeAutoEsOrEnOnly) {
@@ -109,7 +119,7 @@ TEST(LanguageChoice, TheSettingsFilesTakeAutoEsOrEnOnly) {
     tk::Settings s = tk::Settings::defaults();
     std::string error;
     EXPECT_FALSE(s.loadJson(std::string("{\"language\": ") + bad + "}", error)) << bad;
-    EXPECT_NE(error.find("language"), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("language must be ", 0), 0u) << error;
   }
   EXPECT_EQ(tk::Settings::defaults().language, "auto");
 }
@@ -124,12 +134,12 @@ TEST(Sentences, PlaceholdersTakeTheirValuesInAnyOrder) {
 }
 
 TEST_F(Languages, TheCatalogueTranslatesAndUnknownTextsStayAsTheyAre) {
-  tk::setLanguage(Language::English);
+  tk::setLanguage("en");
   EXPECT_STREQ(_("Cargando..."), "Loading...");
   EXPECT_EQ(tk::fill(_("Pulsa {tecla} para continuar"), {{"tecla", "Esc"}}),
             "Press Esc to continue");
   EXPECT_STREQ(_("no es un texto del juego"), "no es un texto del juego");
-  tk::setLanguage(Language::Spanish);
+  tk::setLanguage("es");
   EXPECT_STREQ(_("Cargando..."), "Cargando...");
 }
 
@@ -138,24 +148,21 @@ TEST_F(Languages, TheStartUpScreenSpeaksTheChosenLanguage) {
   struct Case {
     const char* saved;  // nullptr: no choice in the save
     const char* setting;
-    Language system;
+    const char* system;
     const char* loading;
   };
   const Case cases[] = {
-      {nullptr, "auto", Language::Spanish, "Cargando..."},
-      {nullptr, "auto", Language::English, "Loading..."},
-      {nullptr, "en", Language::Spanish, "Loading..."},
-      {nullptr, "es", Language::English, "Cargando..."},
-      {"en", "es", Language::Spanish, "Loading..."},
-      {"es", "auto", Language::English, "Cargando..."},
-      {"auto", "auto", Language::English, "Loading..."},
+      {nullptr, "auto", "es", "Cargando..."}, {nullptr, "auto", "en", "Loading..."},
+      {nullptr, "en", "es", "Loading..."},    {nullptr, "es", "en", "Cargando..."},
+      {"en", "es", "es", "Loading..."},       {"es", "auto", "en", "Cargando..."},
+      {"auto", "auto", "en", "Loading..."},
   };
   for (const Case& c : cases) {
     session.reset();
     std::filesystem::remove(dir.path() / kSaveFile);
     if (c.saved) writeSave({{kClaveIdioma, std::string(c.saved)}});
     tk::setSystemLanguage(c.system);
-    tk::setLanguage(Language::Spanish);
+    tk::setLanguage("es");
     adjust = [&](SessionOptions& o) { o.settings.language = c.setting; };
     boot();
     frames(1);
@@ -182,7 +189,7 @@ TEST_F(Languages, TheSwitchChangesTheTextsAtOnceAndIsKept) {
 
   // Kept: the next start is in English whatever the system says.
   session.reset();
-  tk::setLanguage(Language::Spanish);
+  tk::setLanguage("es");
   boot();
   frames(1);
   EXPECT_TRUE(drawn("Loading..."));
@@ -192,7 +199,7 @@ TEST_F(Languages, TheSwitchChangesTheTextsAtOnceAndIsKept) {
   frames(1);
   EXPECT_TRUE(drawn("Velocidad de\nmovimiento"));
   EXPECT_EQ(savedText(kClaveIdioma), "es");
-  EXPECT_EQ(tk::language(), Language::Spanish);
+  EXPECT_EQ(tk::language(), "es");
 }
 
 // --- every screen, in both languages, its texts inside their boxes ------------------------------
@@ -394,11 +401,11 @@ TEST_P(EveryScreen, ItsTextsStayInsideTheirBoxes) {
   const Screen& sc = screens()[size_t(std::get<0>(GetParam()))];
   const bool english = std::get<1>(GetParam());
   // The system's language, as a player who never touched the switch has it.
-  tk::setSystemLanguage(english ? Language::English : Language::Spanish);
+  tk::setSystemLanguage(std::string(english ? "en" : "es"));
   tk::setLanguage(tk::systemLanguage());  // as the program sets it before the first screen
   sc.enter(*this);
   ASSERT_TRUE(session) << sc.name;
-  ASSERT_EQ(tk::language(), english ? Language::English : Language::Spanish);
+  ASSERT_EQ(tk::language(), std::string(english ? "en" : "es"));
   const std::vector<const tk::DrawOp*> texts = session->canvas().texts();
   EXPECT_FALSE(texts.empty()) << sc.name;
   for (const std::string& what : textsOutside(*session)) ADD_FAILURE() << sc.name << ": " << what;
@@ -418,7 +425,7 @@ TEST_P(EveryScreen, ItsTextsStayInsideTheirBoxes) {
   if (!english) return;
   // No Spanish left: a text drawn in English is no Spanish id that has a translation.
   for (const tk::DrawOp* t : texts) {
-    tk::setLanguage(Language::English);
+    tk::setLanguage("en");
     EXPECT_EQ(std::string(tk::tr(t->text)), t->text) << sc.name << ": \"" << t->text << "\"";
   }
 }
