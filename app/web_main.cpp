@@ -107,6 +107,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tronkel_web_state() {
   if (!game) return "{}";
   nlohmann::json j;
   game->game().dump(j);
+  j["language"] = tk::language();  // for the page's test
   text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return text.c_str();
 }

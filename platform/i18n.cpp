@@ -7,6 +7,8 @@
 #include <mutex>
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -204,6 +206,12 @@ std::unique_ptr<const Catalogue> readMo(const std::string& path) {
 }
 
 void useCatalogue(const std::string& code) {
+  // The page's own texts (loading, full screen, the other tab) follow the game's.
+  EM_ASM(
+      {
+        if (Module.tronkelLanguage) Module.tronkelLanguage(UTF8ToString($0));
+      },
+      code.c_str());
   if (code == kSpanish) {
     inUse = nullptr;
     return;
