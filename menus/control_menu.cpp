@@ -88,11 +88,11 @@ void control_menu::aplicarCodigo(const std::string& texto) {
     global = valor;
   };
   if (texto == "ONU BEL") {
-    if (G.codigo1 != 0) return mensaje(kYaActivado);
+    if (G.codigo1 != 0) return mensaje(tk::tr(kYaActivado));
     escribir("codigo1", G.codigo1, 1);
     mensaje(_("CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder."));
   } else if (texto == "SOL TIMO") {
-    if (G.codigo2 != 0) return mensaje(kYaActivado);
+    if (G.codigo2 != 0) return mensaje(tk::tr(kYaActivado));
     escribir("codigo2", G.codigo2, 1);
     mensaje(_("CÓDIGO ACTIVADO. Se ha habilitado un nuevo modo de juego."));
     crearPlayZorvo(g);
@@ -106,7 +106,7 @@ void control_menu::aplicarCodigo(const std::string& texto) {
     } else {
       escribir("codigofondomenu", G.codigofondomenu, 0);
       cambiarFondoMenu(g, 0);
-      mensaje(kDesactivado);
+      mensaje(tk::tr(kDesactivado));
     }
   } else if (texto == "LIMONBRAVO") {
     if (G.codigofondojuego != 1) {
@@ -116,7 +116,7 @@ void control_menu::aplicarCodigo(const std::string& texto) {
             "promedio, para desactivar el código vuelve a introducirlo."));
     } else {
       escribir("codigofondojuego", G.codigofondojuego, 0);
-      mensaje(kDesactivado);
+      mensaje(tk::tr(kDesactivado));
     }
   } else if (texto == "TEMPLOGRIS47") {
     if (G.codigofondojuego != 2) {
@@ -126,16 +126,16 @@ void control_menu::aplicarCodigo(const std::string& texto) {
             "promedio, para desactivar el código vuelve a introducirlo."));
     } else {
       escribir("codigofondojuego", G.codigofondojuego, 0);
-      mensaje(kDesactivado);
+      mensaje(tk::tr(kDesactivado));
     }
   } else if (texto == "KOBALT NUEZ") {
-    if (G.codigo3 != 0) return mensaje(kYaActivado);
+    if (G.codigo3 != 0) return mensaje(tk::tr(kYaActivado));
     escribir("codigo3", G.codigo3, 1);
     mensaje(_("CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder superespecial."));
   }
 }
 
-void control_menu::mensaje(const std::string& texto) { game().dialogs().message(tk::tr(texto)); }
+void control_menu::mensaje(const std::string& texto) { game().dialogs().message(texto); }
 
 void control_menu::onDraw() {
   tk::Canvas& c = game().canvas();

@@ -607,6 +607,7 @@ try {
   {
     const build = mkdtempSync(join(work, 'build-b-'));
     for (const f of ['tronkel.js', 'tronkel.wasm', 'tronkel.data']) cpSync(join(webDir, f), join(build, f));
+    cpSync(join(webDir, 'locale'), join(build, 'locale'), { recursive: true });
     writeFileSync(join(build, 'tronkel.js'), readFileSync(join(build, 'tronkel.js'), 'utf8') + '\n// the next version\n');
     const siteB = join(work, 'site-b');
     execFileSync('node', [join(here, '..', '..', 'scripts', 'web-site.mjs'), build, join(here, '..', '..'),
