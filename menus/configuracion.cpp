@@ -196,8 +196,10 @@ void boton_idioma::onDraw() {
   for (const auto& [texto, lit] : partes) ancho += c.textWidth(texto);
   const tk::SpriteDef& d = g.assets().spriteDef(sprite);
   const double estirar = std::max(1.0, (ancho + 50) / d.w);
-  c.drawSprite(sprite, 0, x, y, xscale * estirar, yscale);
-  double px = x - ancho * std::abs(xscale) / 2;
+  // A longer plate grows to the left, so that it stays on the panel.
+  const double cx = x - (estirar - 1) * d.w * std::abs(xscale) / 2;
+  c.drawSprite(sprite, 0, cx, y, xscale * estirar, yscale);
+  double px = cx - ancho * std::abs(xscale) / 2;
   for (const auto& [texto, lit] : partes) {
     c.setColor(lit ? tk::Color{255, 220, 80} : tk::Color{150, 165, 200});
     c.drawText(px, y - 2 * yscale, texto);
