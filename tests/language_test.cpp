@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/sdl/shot.h"
 #include "platform/settings.h"
 #include "shop/mensaje_compra.h"
+#include "tests/support/command.h"
 #include "tests/support/game_fixture.h"
 
 namespace tronkel::test {
@@ -94,6 +97,35 @@ TEST(LanguageChoice, TheFirstSettingThatIsNotAutoWinsElseTheSystem) {
   tk::setSystemLanguage("es");
   EXPECT_EQ(tk::chooseLanguage({"auto", "en"}), "en");
   EXPECT_EQ(tk::chooseLanguage({}), "es");
+}
+
+// The program itself, started from a shell with a locale: a secret code's message comes back in
+// the state file in the language the locale asks for.
+TEST(LanguageChoice, TheProgramSpeaksItsLocalesLanguage) {
+  struct Case {
+    const char* env;
+    const char* message;
+  };
+  const char* english = "CODE ACTIVATED. A new power is unlocked.";
+  const char* spanish = "CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder.";
+  const Case cases[] = {
+      {"LANG=en_US.UTF-8", english},   {"LANG=es_PE.UTF-8", spanish},
+      {"LANG=fr_FR.UTF-8", spanish},   {"LANG=fr_FR.UTF-8 LANGUAGE=fr:en", english},
+      {"LANG=C LANGUAGE=en", spanish}, {"LANG=es_ES.UTF-8 LC_ALL=en_GB.UTF-8", english},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string script = writeFile(dir, "code.txt", "70 dialog ONU BEL\n");
+    const std::string state = (dir.path() / "state.json").string();
+    CommandRun run = runCommand(
+        std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES ") + c.env + " " + TRONKEL_BINARY,
+        "--headless --frames 90 --input " + script + " --state " + state, dir);
+    ASSERT_EQ(run.exitCode, 0) << c.env << ": " << run.err;
+    std::ifstream in(state);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(j.contains("messages")) << c.env;
+    EXPECT_EQ(j["messages"], nlohmann::json::array({c.message})) << c.env;
+  }
 }
 
 TEST(LanguageChoice, SpanishAndEachCompiledCatalogueInTurn) {
