@@ -6,6 +6,7 @@
 #include "offers/publicidad.h"
 #include "platform/ads.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -38,7 +39,7 @@ void boton_recompensas_caja_azar::onAsync(const tk::AsyncEvent& event) {
 
 void boton_recompensas_caja_azar::onDraw() {
   drawSelf();
-  drawCaption(game(), x + 85 * xscale, y, "ftn_online_score", "¡2 cajas\nmás!");
+  drawCaption(game(), x + 85 * xscale, y, "ftn_online_score", _("¡2 cajas\nmás!"));
 }
 
 void continuar_a_mejoras::onCreate() {
@@ -51,7 +52,7 @@ void continuar_a_mejoras::act() { game().goTo("rm_replay"); }
 void continuar_a_mejoras::onDraw() {
   drawSelf();
   // Centred between the picture's left end and the arrow's disc.
-  drawCaption(game(), x - 76 * xscale, y - 4 * yscale, "ftn_online_score1", "Continuar");
+  drawCaption(game(), x - 76 * xscale, y - 4 * yscale, "ftn_online_score1", _("Continuar"));
 }
 
 }  // namespace tronkel

@@ -11,6 +11,7 @@
 #include "menus/etiquetas.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -81,14 +82,14 @@ void moneda_recomensa::onStep() {
 
 namespace {
 // "#" stands for the line break in the label's text.
-constexpr const char* kMejorRecompensa = "Mejor recompensa:#$1000";
+constexpr const char* kMejorRecompensa = N_("Mejor recompensa:#$1000");
 }  // namespace
 
 void mejor_recompensa::onCreate() { sprite = game().assets().sprite("spr_mejor_recompensa"); }
 
 void mejor_recompensa::onDraw() {
   drawSelf();
-  std::string text = kMejorRecompensa;
+  std::string text = tk::tr(kMejorRecompensa);
   std::replace(text.begin(), text.end(), '#', '\n');
   tk::Canvas& c = game().canvas();
   c.setColor(tk::kWhite);

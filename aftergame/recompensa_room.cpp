@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "menus/etiquetas.h"
 #include "platform/canvas.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -45,7 +46,7 @@ void fondo_recompensa::onDraw() {
   c.setVAlign(tk::VAlign::Middle);
   // Only while there is something to choose: two boxes open, the continue button takes over.
   if (globals(game()).CajasAbiertas < 2)
-    c.drawTextOutlined(960, 110, "¡Elige dos cajas!", tk::Color{90, 30, 0}, 4);
+    c.drawTextOutlined(960, 110, _("¡Elige dos cajas!"), tk::Color{90, 30, 0}, 4);
 }
 
 void registerRewardRoom(tk::Game& g) { g.addRoom({"rm_recompensa", placeReward}); }

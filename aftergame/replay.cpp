@@ -10,6 +10,7 @@
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/i18n.h"
 #include "platform/phone.h"
 
 namespace tronkel {
@@ -26,8 +27,8 @@ void fondo_replay::onCreate() { sprite = game().assets().sprite("spr_fondo_repla
 void fondo_replay::onDraw() {
   const Globals& G = globals(game());
   drawSelf();
-  dibujarResultado(game(),
-                   {"MEJORES DE LA TEMPORADA", G.punaje, G.puntajeMaxTemporada, G.puntajeMaximo});
+  dibujarResultado(
+      game(), {N_("MEJORES DE LA TEMPORADA"), G.punaje, G.puntajeMaxTemporada, G.puntajeMaximo});
 }
 
 void dibujarResultado(tk::Game& g, const ResultadoPartida& r) {
@@ -37,19 +38,23 @@ void dibujarResultado(tk::Game& g, const ResultadoPartida& r) {
   c.setVAlign(tk::VAlign::Middle);
   c.setColor(tk::kWhite);
   c.setFont(a.font("ftn_online_score"));
-  c.drawTextOutlined(500, 150, r.tituloTabla, tk::kBlack, 3);
+  c.drawTextOutlined(500, 150, tk::tr(r.tituloTabla), tk::kBlack, 3);
   c.setFont(a.font("ftn_puntaje"));
-  c.drawTextOutlined(1585, 180, "¡FIN DEL JUEGO!", tk::kBlack, 4);
+  c.drawTextOutlined(1585, 180, _("¡FIN DEL JUEGO!"), tk::kBlack, 4);
   c.setFont(a.font("ftn_tam_normal"));
-  c.drawTextOutlined(1585, 340, "PUNTAJE", tk::kBlack, 3);
+  c.drawTextOutlined(1585, 340, _("PUNTAJE"), tk::kBlack, 3);
   c.setFont(a.font("ftn_puntaje"));
   c.setColor(tk::Color{255, 220, 80});
   c.drawTextOutlined(1585, 420, std::to_string(r.puntaje), tk::kBlack, 4);
   c.setColor(tk::kWhite);
   c.setFont(a.font("ftn_tam_minimo"));
-  c.drawTextOutlined(1585, 530, "Mejor de la temporada: " + std::to_string(r.mejorTemporada),
+  c.drawTextOutlined(1585, 530,
+                     tk::fill(_("Mejor de la temporada: {puntos}"),
+                              {{"puntos", std::to_string(r.mejorTemporada)}}),
                      tk::kBlack, 3);
-  c.drawTextOutlined(1585, 580, "Récord: " + std::to_string(r.record), tk::kBlack, 3);
+  c.drawTextOutlined(1585, 580,
+                     tk::fill(_("Récord: {puntos}"), {{"puntos", std::to_string(r.record)}}),
+                     tk::kBlack, 3);
 }
 
 // --- play again and close -------------------------------------------------------------------
@@ -64,7 +69,7 @@ bool BotonReplay::promptAbierto() const { return game().exists<mensaje_calificar
 void BotonReplay::onDraw() {
   drawSelf();
   // Under the button, on a plate: a busy picture (the city's lit windows) is behind it.
-  drawCaptionOnPlate(game(), x, y + 96 * yscale, "ftn_tam_minimo", caption_);
+  drawCaptionOnPlate(game(), x, y + 96 * yscale, "ftn_tam_minimo", tk::tr(caption_));
 }
 
 void BotonReplay::volverAJugar(const char* room) {
@@ -137,10 +142,10 @@ void mensaje_calificar_juego::onDraw() {
   c.setVAlign(tk::VAlign::Middle);
   c.setColor(tk::Color{40, 70, 140});
   c.setFont(g.assets().font("ftn_puntaje"));
-  c.drawText(x, y - 60, "¿Te gusta Tronkel?");
+  c.drawText(x, y - 60, _("¿Te gusta Tronkel?"));
   c.setColor(tk::Color{60, 60, 70});
   c.setFont(g.assets().font("ftn_tam_minimo"));
-  c.drawText(x, y + 40, "¡Califícanos con cinco estrellas en la tienda!");
+  c.drawText(x, y + 40, _("¡Califícanos con cinco estrellas en la tienda!"));
 }
 
 void BotonCalificar::onCreate() {
@@ -150,7 +155,7 @@ void BotonCalificar::onCreate() {
 
 void BotonCalificar::onDraw() {
   drawSelf();
-  drawCaption(game(), x, y - 4 * yscale, "ftn_tam_normal", caption_);
+  drawCaption(game(), x, y - 4 * yscale, "ftn_tam_normal", tk::tr(caption_));
 }
 
 void boton_si::act() {

@@ -4,6 +4,7 @@
 // an advert after short runs, and once per launch the prompt to rate the game.
 #include "core/button.h"
 #include "leaderboard/envio_puntaje.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -28,7 +29,7 @@ void dibujarResultado(tk::Game& g, const ResultadoPartida& r);
 
 // Play again and close: they keep their pressed look under the rate prompt but do not act.
 // Every play-again button's words, in two lines as narrow as the button.
-inline constexpr const char* kJugarDeNuevo = "JUGAR\nDE NUEVO";
+inline constexpr const char* kJugarDeNuevo = N_("JUGAR\nDE NUEVO");
 
 class BotonReplay : public Button {
   TK_KIND(BotonReplay, Button)
@@ -65,7 +66,7 @@ class cerrar : public BotonReplay {
   TK_KIND(cerrar, BotonReplay)
 
  public:
-  cerrar() : BotonReplay("spr_cerrar_replay", "MENÚ") {}
+  cerrar() : BotonReplay("spr_cerrar_replay", N_("MENÚ")) {}
 
  protected:
   void act() override;
@@ -113,7 +114,7 @@ class boton_si : public BotonCalificar {
   TK_KIND(boton_si, BotonCalificar)
 
  public:
-  boton_si() : BotonCalificar("spr_boton_si", "Sí") {}
+  boton_si() : BotonCalificar("spr_boton_si", N_("Sí")) {}
 
  protected:
   void act() override;
@@ -123,7 +124,7 @@ class boton_no : public BotonCalificar {
   TK_KIND(boton_no, BotonCalificar)
 
  public:
-  boton_no() : BotonCalificar("spr_boton_no", "No") {}
+  boton_no() : BotonCalificar("spr_boton_no", N_("No")) {}
 
  protected:
   void act() override;

@@ -86,6 +86,7 @@ int runHeadless(const Options& o) {
   std::string error;
   if (!so.settings.loadLayers(o.settingsFiles, error)) return fail(error);
   if (!checkSettingsFiles(so.settings, error)) return fail(error);
+  startLanguage(so.settings, tk::localeLanguage());
 
   std::vector<tk::ScriptEvent> script;
   if (!o.inputFile.empty()) {

@@ -81,7 +81,13 @@ std::string usage() {
          "  every *.json in $XDG_CONFIG_DIRS/tronkel/settings.d/ in name order\n"
          "  (/etc/xdg/tronkel/settings.d/ by default), $XDG_CONFIG_HOME/tronkel/settings.json\n"
          "  (~/.config/tronkel/settings.json), then each --settings FILE. Each is a JSON\n"
-         "  object; a bad one stops the game with exit status 2.\n";
+         "  object; a bad one stops the game with exit status 2.\n"
+         "\n"
+         "Environment:\n"
+         "  The game speaks the locale's language (LC_ALL, LC_MESSAGES, LANG, and the\n"
+         "  LANGUAGE list): English for English, else Spanish. The settings' \"language\"\n"
+         "  (auto, es, en) and the switch ES / EN of the settings panel, kept in the save,\n"
+         "  choose instead. Translations: share/locale/LANG/LC_MESSAGES/tronkel.mo.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {

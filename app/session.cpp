@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "app/rooms.h"
 #include "art/art.h"
@@ -52,6 +53,26 @@ void localeParts(const char* name, std::string& language, std::string& region) {
   if (n >= 5 && name[2] == '_' && letters(name + 3, 2, true) &&
       (n == 5 || !std::isalpha(static_cast<unsigned char>(name[5]))))
     region.assign(name + 3, 2);
+}
+
+std::string localeFolder() {
+#ifdef __EMSCRIPTEN__
+  return "/locale";
+#else
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path program = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  if (!ec)
+    for (const fs::path& p : {program / "locale", program.parent_path() / "share" / "locale"})
+      if (fs::is_regular_file(p / "en" / "LC_MESSAGES" / "tronkel.mo", ec)) return p.string();
+  return TRONKEL_LOCALE_DIR;
+#endif
+}
+
+void startLanguage(const tk::Settings& settings, const std::string& system) {
+  tk::startTranslations(localeFolder());
+  tk::setSystemLanguage(system);
+  tk::setLanguage(tk::chooseLanguage({settings.language}));
 }
 
 void fillSystemInfo(tk::SystemInfo& info) {

@@ -12,6 +12,7 @@
 #include "platform/game.h"
 #include "platform/headless/backends.h"
 #include "platform/headless/recording_canvas.h"
+#include "platform/i18n.h"
 #include "platform/settings.h"
 
 namespace tk {
@@ -50,6 +51,13 @@ void fillSystemInfo(tk::SystemInfo& info);
 // The language and region of a locale name such as "es_MX.UTF-8"; a name without a language
 // ("C", "POSIX", none) leaves the defaults.
 void localeParts(const char* name, std::string& language, std::string& region);
+
+// Where the compiled translations are: beside the program (a build folder), under the share/ of
+// its prefix (an installed game), else where the build installs them; "/locale" in a page.
+std::string localeFolder();
+// Opens the translations and takes the language of the system, or of the settings' `language`
+// when that is not "auto"; the player's choice in the save file comes at start-up.
+void startLanguage(const tk::Settings& settings, const std::string& system);
 
 struct SessionOptions {
   std::string dataDir;  // the save folder

@@ -5,14 +5,19 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/runs.h"
+#include "app/session.h"
 #include "app/window_game.h"
+#include "platform/i18n.h"
 #include "platform/web/idb_storage.h"
 #include "platform/web/page.h"
 #include "platform/web/web_phone.h"
@@ -25,6 +30,26 @@ constexpr const char* kDataDir = "/tronkel";
 constexpr const char* kSettingsFile = "/settings.json";
 
 std::unique_ptr<tronkel::WindowGame> game;
+
+// The browser's preferred languages, best first, joined by commas.
+EM_JS(void, tronkel_browser_languages, (char* out, int size), {
+  var list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                               : [navigator.language || ""];
+  stringToUTF8(list.join(","), out, size);
+});
+
+std::string browserLanguage() {
+  char joined[512] = {0};
+  tronkel_browser_languages(joined, sizeof joined);
+  std::vector<std::string> list;
+  for (const char* p = joined; *p;) {
+    const char* comma = std::strchr(p, ',');
+    size_t n = comma ? size_t(comma - p) : std::strlen(p);
+    list.emplace_back(p, n);
+    p += n + (comma ? 1 : 0);
+  }
+  return tk::languageOfList(list);
+}
 
 // The page says so in place of the game.
 void fail() { EM_ASM(if (Module.tronkelFailed) Module.tronkelFailed();); }
@@ -58,6 +83,7 @@ void begin(bool stored) {
   if (std::filesystem::exists(kSettingsFile, ec) && !so.settings.loadFile(kSettingsFile, error))
     std::fprintf(stderr, "tronkel: settings.json: %s; using the built-in settings\n",
                  error.c_str());
+  tronkel::startLanguage(so.settings, browserLanguage());
   int code = 0;
   game = tronkel::WindowGame::open(o, std::move(so), code);
   if (!game) return fail();
@@ -81,6 +107,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tronkel_web_state() {
   if (!game) return "{}";
   nlohmann::json j;
   game->game().dump(j);
+  j["language"] = tk::language();  // for the page's test
   text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return text.c_str();
 }

@@ -16,6 +16,7 @@
 #include "app/runs.h"
 #include "app/window_game.h"
 #include "core/inicio_variables.h"
+#include "platform/i18n.h"
 #include "platform/picture_cache.h"
 #include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/window.h"
@@ -82,6 +83,7 @@ int runWindow(const Options& o) {
     std::fprintf(stderr, "tronkel: %s\n", error.c_str());
     return 2;
   }
+  startLanguage(so.settings, tk::localeLanguage());  // before any thread: it sets LANGUAGE
   // No display, no game: a window nobody sees must not hold the data folder.
   if (!tk::sdl::displayAnswers(error)) {
     std::fprintf(stderr, "tronkel: %s; --headless runs without one\n", error.c_str());
@@ -97,9 +99,9 @@ int runWindow(const Options& o) {
     case DataFolder::Ready:
       break;
     case DataFolder::Busy:
-      return refuse("Tronkel ya está abierto con esta carpeta de datos.", error);
+      return refuse(_("Tronkel ya está abierto con esta carpeta de datos."), error);
     case DataFolder::Failed:
-      return refuse("No se puede usar la carpeta de datos de Tronkel.", error);
+      return refuse(_("No se puede usar la carpeta de datos de Tronkel."), error);
   }
 
   // The pictures of the first frame come from the disk when this build ran before.
@@ -139,7 +141,7 @@ int runWindow(const Options& o) {
       std::this_thread::sleep_until(std::min(next, Clock::now() + frameTime));
     }
   } catch (const tk::StorageError& e) {
-    return refuse("No se puede leer la partida guardada. No se ha cambiado nada.", e.what(),
+    return refuse(_("No se puede leer la partida guardada. No se ha cambiado nada."), e.what(),
                   &w->window());
   } catch (const std::exception& e) {
     return reportRunError(e);

@@ -380,6 +380,15 @@ void paintClose(tk::Image& img) {
   fill(img, capsule({c - r, c + r}, {c + r, c - r}, 11), rgba(255, 255, 255));
 }
 
+// The language switch: a dark pill with a light rim; its two letters pairs are written on it.
+void paintLanguageSwitch(tk::Image& img) {
+  const double W = img.w, H = img.h;
+  Shape pill = roundRect(4, 4, W - 4, H - 8, (H - 12) / 2);
+  glow(img, offset(pill, 0, 4), rgba(0, 0, 0, 120), 6);
+  fill(img, pill, vertical(4, rgba(70, 100, 170), H - 8, rgba(30, 50, 110)));
+  fill(img, outline(pill, 4), rgba(255, 255, 255, 210));
+}
+
 void paintPlusMinus(tk::Image& img, bool plus) {
   if (plus)
     badge(img, rgba(110, 220, 120), rgba(30, 150, 60), 6);
@@ -606,6 +615,8 @@ void registerMenuArt(tk::Assets& a) {
       centred("spr_mas_vel", 140, 140, 1, [](tk::Image& i, int) { paintPlusMinus(i, true); }));
   a.addSprite(
       centred("spr_menos_vel", 140, 140, 1, [](tk::Image& i, int) { paintPlusMinus(i, false); }));
+  a.addSprite(
+      centred("spr_boton_idioma", 200, 84, 1, [](tk::Image& i, int) { paintLanguageSwitch(i); }));
   // Sharing: the panel covers the seven buttons and their captions.
   a.addSprite(centred("spr_fondo_share", 1500, 400, 1,
                       [](tk::Image& i, int) { paintPanel(i, rgba(130, 220, 150)); }));

@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 #include "platform/quote.h"
 
 namespace tronkel {
@@ -22,6 +23,12 @@ int readFlag(tk::Game& g, const std::string& key, double def = 0) {
 }
 
 }  // namespace
+
+void aplicarIdioma(tk::Game& g) {
+  tk::setLanguage(
+      tk::chooseLanguage({quelm_ini_read_string(g, kSection, kClaveIdioma, std::string("auto")),
+                          g.settings().language}));
+}
 
 bool desbloquear_juego_oculto(tk::Game& g, bool anotarNumeros) {
   Globals& G = globals(g);
@@ -45,9 +52,11 @@ void inicio_variables::onCreate() {
   // A missing, damaged or altered file opens empty: every value takes its default. The player
   // is told when progress was lost, and where its bytes were kept.
   openSaveFile(g);
+  aplicarIdioma(g);  // the player's own choice, before the first text
   if (G.quelm_ini && !G.quelm_ini->copiaDanada.empty())
-    g.dialogs().message(std::string(kAvisoPartidaDanada) + "\n\n" + kAvisoCopia +
-                        tk::printable(g.storage().pathOf(G.quelm_ini->copiaDanada)));
+    g.dialogs().message(
+        tk::fill(_(kAvisoPartidaDanada),
+                 {{"copia", tk::printable(g.storage().pathOf(G.quelm_ini->copiaDanada))}}));
   G.nombreusuario = quelm_ini_read_string(g, kSection, "usuario", std::string());
   G.personajeactual = readFlag(g, "personaje");
   G.iduser = savedId(quelm_ini_read_real(g, kSection, "id", -1.0));
@@ -105,7 +114,7 @@ void inicio_variables::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   c.setFont(a.font("ftn_tam_minimo"));
-  c.drawText(tk::kDisplayWidth / 2.0, tk::kDisplayHeight - 140, "Cargando...");
+  c.drawText(tk::kDisplayWidth / 2.0, tk::kDisplayHeight - 140, _("Cargando..."));
 }
 
 }  // namespace tronkel

@@ -12,6 +12,7 @@
 #include "platform/ads.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -55,7 +56,8 @@ void control_juego_oculto::onDraw() {
   c.setFont(g.assets().font("ftn_puntaje"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(x, y, "Puntaje: " + std::to_string(globals(g).puntos));
+  c.drawText(x, y,
+             tk::fill(_("Puntaje: {puntos}"), {{"puntos", std::to_string(globals(g).puntos)}}));
 }
 
 // --- the enemy ------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -14,8 +15,8 @@ void fondo_perder_juego_oculto::onCreate() {
 void fondo_perder_juego_oculto::onDraw() {
   const Globals& G = globals(game());
   drawSelf();
-  dibujarResultado(
-      game(), {"MEJORES DEL MODO OCULTO", G.puntos, G.puntajeMaxTemporadaOculto, G.puntajeoculto});
+  dibujarResultado(game(), {N_("MEJORES DEL MODO OCULTO"), G.puntos, G.puntajeMaxTemporadaOculto,
+                            G.puntajeoculto});
 }
 
 }  // namespace tronkel

@@ -6,6 +6,7 @@
 #include "hiddenmode/control_juego_oculto.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -55,7 +56,7 @@ void tutorial::onDraw() {
   c.setFont(g.assets().font("ftn_online_score"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(tk::kDisplayWidth / 2.0, 300, "Pulsa para disparar y mover tu dirección");
+  c.drawText(tk::kDisplayWidth / 2.0, 300, _("Pulsa para disparar y mover tu dirección"));
 }
 
 }  // namespace tronkel

@@ -5,6 +5,7 @@
 #include "leaderboard/servidor.h"
 #include "leaderboard/tabla_puntajes.h"
 #include "platform/canvas.h"
+#include "platform/i18n.h"
 #include "platform/quote.h"
 
 namespace tronkel {
@@ -97,14 +98,16 @@ void PanelPuntajes::onDraw() {
                        maqueta_->board->left == b.left && maqueta_->board->top == b.top &&
                        maqueta_->board->right == b.right && maqueta_->board->bottom == b.bottom;
     if (!igual) {
-      maqueta_ = maquetar_highscore(c, 150, 300, "Peruano", "Puntaje", tabla_, b);
+      maqueta_ = maquetar_highscore(c, 150, 300,
+                                    // TRANSLATORS: the heading of the players' names.
+                                    _("Peruano"), _("Puntaje"), tabla_, b);
       maquetadaEn_ = &c;
     }
     dibujar_highscore(c, *maqueta_, id_, kResaltado);
   } else
     c.drawSprite(g.assets().sprite("spr_cargando"), 0, x, y, 1, 1, angulo_, tk::kWhite, 1);
   if (estado_ != Estado::Listo && fallos_ >= kFallosAviso)
-    c.drawText(x, y + kAvisoBajo, kAvisoSinConexion);
+    c.drawText(x, y + kAvisoBajo, tk::tr(kAvisoSinConexion));
 }
 
 tk::Box PanelPuntajes::tablero() const {

@@ -9,6 +9,7 @@
 
 #include "leaderboard/tabla_puntajes.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -23,7 +24,7 @@ class PanelPuntajes : public tk::Entity {
   static constexpr tk::Color kResaltado{0, 128, 0};
   // After this many attempts without a table the panel says so under the turning picture.
   static constexpr int kFallosAviso = 3;
-  static constexpr const char* kAvisoSinConexion = "Sin conexión";
+  static constexpr const char* kAvisoSinConexion = N_("Sin conexión");
   static constexpr double kAvisoBajo = 100;  // below the picture's centre
 
   void onCreate() override;

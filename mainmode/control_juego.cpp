@@ -10,6 +10,7 @@
 #include "platform/ads.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -111,7 +112,8 @@ void control_juego::onDraw() {
   c.setFont(g.assets().font("ftn_puntaje"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(960, 80, "Puntaje: " + std::to_string(globals(g).punaje));
+  c.drawText(960, 80,
+             tk::fill(_("Puntaje: {puntos}"), {{"puntos", std::to_string(globals(g).punaje)}}));
 }
 
 }  // namespace tronkel

@@ -10,6 +10,7 @@
 #include "menus/pausa.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -50,7 +51,7 @@ void instrucciones::onDraw() {
   c.setFont(g.assets().font("ftn_puntaje"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(960 + 550, 560, "Desplázate para\nmoverte y\ndisparar");
+  c.drawText(960 + 550, 560, _("Desplázate para\nmoverte y\ndisparar"));
 }
 
 void personaje_instrucciones::onCreate() {

@@ -4,6 +4,7 @@
 #include "core/panel.h"
 #include "menus/menu_botones.h"
 #include "platform/canvas.h"
+#include "platform/i18n.h"
 #include "platform/phone.h"
 
 namespace tronkel {
@@ -68,7 +69,7 @@ void fondo_share::onDraw() {
   c.setFont(game().assets().font("ftn_online_score"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(x, y - 150, "Recomienda Tronkel a tus amigos");
+  c.drawText(x, y - 150, _("Recomienda Tronkel a tus amigos"));
 }
 
 // --- the share buttons ----------------------------------------------------------------------
@@ -99,7 +100,8 @@ void CompartirApp::onTap() {
 }
 
 std::string CompartirApp::texto() const {
-  return "Descarga el juego de Tronkel " + game().settings().store_url;
+  return tk::fill(_("Descarga el juego de Tronkel {direccion}"),
+                  {{"direccion", game().settings().store_url}});
 }
 
 std::string compartir_facebook::texto() const { return game().settings().store_url; }

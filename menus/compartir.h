@@ -6,6 +6,7 @@
 
 #include "core/button.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -48,7 +49,7 @@ class CompartirApp : public tk::Entity {
   virtual int icono() const = 0;              // frame of spr_compartir_app
   // The recommendation with the store page, offered to most apps.
   virtual std::string texto() const;
-  virtual std::string tituloSelector() const { return "Compartir con:"; }
+  virtual std::string tituloSelector() const { return _("Compartir con:"); }
 
  private:
   bool preguntar();  // does the app take plain text? Lights the button up when it does

@@ -2,9 +2,14 @@
 #include "menus/configuracion.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/globals.h"
+#include "core/inicio_variables.h"
 #include "core/panel.h"
 #include "core/save_store.h"
 #include "core/sound.h"
@@ -13,6 +18,7 @@
 #include "menus/volumen_panel.h"
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -51,6 +57,7 @@ void cerrarPanelVelocidad(tk::Game& g) {
   g.destroyAll<cerrar_conf>();
   g.destroyAll<mas_vel>();
   g.destroyAll<menos_vel>();
+  g.destroyAll<boton_idioma>();
 }
 }  // namespace
 
@@ -76,6 +83,7 @@ void configuracion::act() {
   g.create<mas_vel>(kCx + 300, kCy + 50, -3);
   g.create<menos_vel>(kCx - 300, kCy + 50, -3);
   crearBotonesVolumen(g, kCx, kCy);
+  g.create<boton_idioma>(kCx + 290, kCy - 200, -3);
 }
 
 void configuracion::onDraw() {
@@ -145,11 +153,11 @@ void fondo_control_veloc::onDraw() {
   c.setFont(a.font("ftn_online_score"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(x, y - 100, "Velocidad de\nmovimiento");
+  c.drawText(x, y - 100, _("Velocidad de\nmovimiento"));
   // The two ends of the bar, so the player knows which way is faster.
   c.setFont(a.font("ftn_tam_minimo"));
-  c.drawText(x - 200, y + 130, "Lento");
-  c.drawText(x + 200, y + 130, "Rápido");
+  c.drawText(x - 200, y + 130, _("Lento"));
+  c.drawText(x + 200, y + 130, _("Rápido"));
   dibujarVolumen(g, x, y, volumen);
 }
 
@@ -163,8 +171,55 @@ void cerrar_conf::onRelease() {
   g.destroyAll<menos_vel>();
   g.destroyAll<mas_vel>();
   g.destroyAll<fondo_control_veloc>();
+  g.destroyAll<boton_idioma>();
   playIfSoundOn(g, "snd_aceptar");
   destroy();
+}
+
+// --- boton_idioma -----------------------------------------------------------------------------
+
+void boton_idioma::onCreate() {
+  Button::onCreate();
+  sprite = game().assets().sprite("spr_boton_idioma");
+}
+
+void boton_idioma::onDraw() {
+  tk::Game& g = game();
+  tk::Canvas& c = g.canvas();
+  c.setFont(g.assets().font("ftn_online_score"));
+  c.setHAlign(tk::HAlign::Left);
+  c.setVAlign(tk::VAlign::Middle);
+  // "ES / EN": every language's code, the one in use lit; the plate grows should more come.
+  const std::string enUso = tk::language();
+  std::vector<std::pair<std::string, bool>> partes;
+  for (const std::string& code : tk::languages()) {
+    if (!partes.empty()) partes.emplace_back(" / ", false);
+    std::string letras = code;
+    for (char& ch : letras) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    partes.emplace_back(letras, code == enUso);
+  }
+  double ancho = 0;
+  for (const auto& [texto, lit] : partes) ancho += c.textWidth(texto);
+  const tk::SpriteDef& d = g.assets().spriteDef(sprite);
+  const double estirar = std::max(1.0, (ancho + 50) / d.w);
+  // A longer plate grows to the left, so that it stays on the panel.
+  const double cx = x - (estirar - 1) * d.w * std::abs(xscale) / 2;
+  c.drawSprite(sprite, 0, cx, y, xscale * estirar, yscale);
+  double px = cx - ancho * std::abs(xscale) / 2;
+  for (const auto& [texto, lit] : partes) {
+    c.setColor(lit ? tk::Color{255, 220, 80} : tk::Color{150, 165, 200});
+    c.drawText(px, y - 2 * yscale, texto);
+    px += c.textWidth(texto) * std::abs(xscale);
+  }
+}
+
+void boton_idioma::act() {
+  tk::Game& g = game();
+  const std::string otro = tk::nextLanguage();
+  openSaveFile(g);
+  quelm_ini_write_string(g, kSection, kClaveIdioma, otro);
+  quelm_ini_close(g);
+  tk::setLanguage(otro);
 }
 
 // --- mas_vel and menos_vel --------------------------------------------------------------------

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The settings: the sound switch, and the speed panel that the settings button opens over the
-// menu (a six-step bar with a plus, a minus and a close button, and under it the two volume
-// bars). Until the plus button is first
-// tapped ("tuto" 0) a hint points at the settings button and at the plus button.
+// menu (a six-step bar with a plus, a minus and a close button, the language switch, and under
+// the bar the two volume bars). Until the plus button is first tapped ("tuto" 0) a hint points
+// at the settings button and at the plus button.
 #include "core/button.h"
 #include "core/volumen.h"
 
@@ -80,6 +80,19 @@ class menos_vel : public Button {
 
  public:
   void onCreate() override;
+
+ protected:
+  void act() override;
+};
+
+// "ES / EN" on the settings panel, the language in use lit: a tap switches to the next one at
+// once and keeps the choice in the save file.
+class boton_idioma : public Button {
+  TK_KIND(boton_idioma, Button)
+
+ public:
+  void onCreate() override;
+  void onDraw() override;
 
  protected:
   void act() override;

@@ -14,13 +14,14 @@
 #include "platform/audio.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/i18n.h"
 #include "platform/input.h"
 
 namespace tronkel {
 
 namespace {
-constexpr const char* kYaActivado = "Ya has activado este código.";
-constexpr const char* kDesactivado = "CÓDIGO DESACTIVADO.";
+constexpr const char* kYaActivado = N_("Ya has activado este código.");
+constexpr const char* kDesactivado = N_("CÓDIGO DESACTIVADO.");
 
 void crearPlayZorvo(tk::Game& g) { g.create<play_zorvo>(890, 850, -1); }
 }  // namespace
@@ -31,7 +32,9 @@ void control_menu::onCreate() {
   G.usuario = G.nombreusuario;
   g.random().reseed();
   if (G.nombreusuario.empty())
-    pedirNombre(g, kPreguntaNombre, "Peruano " + std::to_string(g.random().range(0, 999999)));
+    pedirNombre(
+        g, kPreguntaNombre,
+        tk::fill(_("Peruano {numero}"), {{"numero", std::to_string(g.random().range(0, 999999))}}));
   // A song that a play-again button paused stays paused.
   tk::SoundId song = g.assets().sound(songName(G.cancionfondo));
   if (G.sonido == 1 && !g.audio().isPlaying(song) && !g.audio().isPaused(song))
@@ -65,13 +68,13 @@ void control_menu::respuestaNombre(const std::string& texto) {
   tk::Game& g = game();
   Globals& G = globals(g);
   if (texto.empty()) {
-    mensaje("Ingresa un nombre válido, vuelve a intentarlo al presionar el botón play");
+    mensaje(_("Ingresa un nombre válido, vuelve a intentarlo al presionar el botón play"));
     return;
   }
   if (contarCaracteres(texto) > kMaxNombre) {
     mensaje(
-        "Nombre inválido, superaste los 15 caracteres, vuelve a intentarlo al presionar el botón "
-        "play");
+        _("Nombre inválido, superaste los 15 caracteres, vuelve a intentarlo al presionar el botón "
+          "play"));
     return;
   }
   G.usuario = texto;
@@ -91,50 +94,50 @@ void control_menu::aplicarCodigo(const std::string& texto) {
     global = valor;
   };
   if (texto == "ONU BEL") {
-    if (G.codigo1 != 0) return mensaje(kYaActivado);
+    if (G.codigo1 != 0) return mensaje(tk::tr(kYaActivado));
     escribir("codigo1", G.codigo1, 1);
-    mensaje("CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder.");
+    mensaje(_("CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder."));
   } else if (texto == "SOL TIMO") {
-    if (G.codigo2 != 0) return mensaje(kYaActivado);
+    if (G.codigo2 != 0) return mensaje(tk::tr(kYaActivado));
     escribir("codigo2", G.codigo2, 1);
-    mensaje("CÓDIGO ACTIVADO. Se ha habilitado un nuevo modo de juego.");
+    mensaje(_("CÓDIGO ACTIVADO. Se ha habilitado un nuevo modo de juego."));
     crearPlayZorvo(g);
   } else if (texto == "TUCANOVERDES") {
     if (G.codigofondomenu != 1) {
       escribir("codigofondomenu", G.codigofondomenu, 1);
       cambiarFondoMenu(g, 1);
       mensaje(
-          "CÓDIGO ACTIVADO. Se ha cambiado el fondo del menú, para desactivar el código vuelve a "
-          "introducirlo.");
+          _("CÓDIGO ACTIVADO. Se ha cambiado el fondo del menú, para desactivar el código vuelve a "
+            "introducirlo."));
     } else {
       escribir("codigofondomenu", G.codigofondomenu, 0);
       cambiarFondoMenu(g, 0);
-      mensaje(kDesactivado);
+      mensaje(tk::tr(kDesactivado));
     }
   } else if (texto == "LIMONBRAVO") {
     if (G.codigofondojuego != 1) {
       escribir("codigofondojuego", G.codigofondojuego, 1);
       mensaje(
-          "CÓDIGO ACTIVADO. Se ha cambiado el fondo del juego por uno de una calle mexicana "
-          "promedio, para desactivar el código vuelve a introducirlo.");
+          _("CÓDIGO ACTIVADO. Se ha cambiado el fondo del juego por uno de una calle mexicana "
+            "promedio, para desactivar el código vuelve a introducirlo."));
     } else {
       escribir("codigofondojuego", G.codigofondojuego, 0);
-      mensaje(kDesactivado);
+      mensaje(tk::tr(kDesactivado));
     }
   } else if (texto == "TEMPLOGRIS47") {
     if (G.codigofondojuego != 2) {
       escribir("codigofondojuego", G.codigofondojuego, 2);
       mensaje(
-          "CÓDIGO ACTIVADO. Se ha cambiado el fondo del juego por uno de una calle peruana "
-          "promedio, para desactivar el código vuelve a introducirlo.");
+          _("CÓDIGO ACTIVADO. Se ha cambiado el fondo del juego por uno de una calle peruana "
+            "promedio, para desactivar el código vuelve a introducirlo."));
     } else {
       escribir("codigofondojuego", G.codigofondojuego, 0);
-      mensaje(kDesactivado);
+      mensaje(tk::tr(kDesactivado));
     }
   } else if (texto == "KOBALT NUEZ") {
-    if (G.codigo3 != 0) return mensaje(kYaActivado);
+    if (G.codigo3 != 0) return mensaje(tk::tr(kYaActivado));
     escribir("codigo3", G.codigo3, 1);
-    mensaje("CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder superespecial.");
+    mensaje(_("CÓDIGO ACTIVADO. Se ha habilitado un nuevo poder superespecial."));
   }
 }
 

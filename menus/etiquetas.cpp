@@ -7,6 +7,7 @@
 #include "core/panel.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -23,7 +24,7 @@ void EtiquetaMenu::onDraw() {
   c.setVAlign(tk::VAlign::Middle);
   c.setFont(a.font("ftn_tam_minimo"));
   c.setHAlign(tk::HAlign::Center);
-  c.drawText(x + 45, y - 35, titulo());
+  c.drawText(x + 45, y - 35, tk::tr(titulo()));
   c.setFont(a.font("ftn_online_score"));
   c.setHAlign(tk::HAlign::Right);
   c.drawText(x + 160, y + 10, std::to_string(valor()));
@@ -31,7 +32,7 @@ void EtiquetaMenu::onDraw() {
     // Like a medal's ribbon across the foot of the icon, so the hidden mode's pair of labels
     // does not read as a second copy of the main one.
     c.drawSprite(a.sprite("spr_cinta_modo"), 0, x - 180, y + 38);
-    drawCaption(game(), x - 180, y + 36, "ftn_tam_muy_peque", m);
+    drawCaption(game(), x - 180, y + 36, "ftn_tam_muy_peque", tk::tr(m));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/entity.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -24,7 +25,7 @@ class EtiquetaMenu : public tk::Entity {
 
 class mejor_puntaje : public EtiquetaMenu {
   TK_KIND(mejor_puntaje, EtiquetaMenu)
-  const char* titulo() const override { return "Mejor puntaje personal"; }
+  const char* titulo() const override { return N_("Mejor puntaje personal"); }
   int64_t valor() const override;
   int placa() const override { return 0; }
 };
@@ -38,7 +39,7 @@ class dinero_total : public EtiquetaMenu {
   void onStep() override;
 
  private:
-  const char* titulo() const override { return "Dinero total"; }
+  const char* titulo() const override { return N_("Dinero total"); }
   int64_t valor() const override;
   int placa() const override { return 1; }
   double yEnPantalla_ = 0;
@@ -46,7 +47,7 @@ class dinero_total : public EtiquetaMenu {
 
 class mejor_puntaje_temporada : public EtiquetaMenu {
   TK_KIND(mejor_puntaje_temporada, EtiquetaMenu)
-  const char* titulo() const override { return "Puntaje de temporada"; }
+  const char* titulo() const override { return N_("Puntaje de temporada"); }
   int64_t valor() const override;
   int placa() const override { return 2; }
 };
@@ -54,18 +55,18 @@ class mejor_puntaje_temporada : public EtiquetaMenu {
 // The hidden mode's two bests, shown once it is unlocked.
 class mejor_puntaje_oculto : public EtiquetaMenu {
   TK_KIND(mejor_puntaje_oculto, EtiquetaMenu)
-  const char* titulo() const override { return "Mejor puntaje personal"; }
+  const char* titulo() const override { return N_("Mejor puntaje personal"); }
   int64_t valor() const override;
   int placa() const override { return 3; }
-  const char* modo() const override { return "OCULTO"; }
+  const char* modo() const override { return N_("OCULTO"); }
 };
 
 class mejor_puntaje_temporada_oculto : public EtiquetaMenu {
   TK_KIND(mejor_puntaje_temporada_oculto, EtiquetaMenu)
-  const char* titulo() const override { return "Puntaje de temporada"; }
+  const char* titulo() const override { return N_("Puntaje de temporada"); }
   int64_t valor() const override;
   int placa() const override { return 4; }
-  const char* modo() const override { return "OCULTO"; }
+  const char* modo() const override { return N_("OCULTO"); }
 };
 
 }  // namespace tronkel

@@ -5,6 +5,7 @@
 #include "core/panel.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 #include "platform/phone.h"
 
 namespace tronkel {
@@ -24,7 +25,7 @@ void EnlaceRed::onDraw() {
   c.setFont(game().assets().font("ftn_tam_minimo"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Top);
-  c.drawTextOutlined(x, y + 135, titulo(), tk::kBlack, 3);
+  c.drawTextOutlined(x, y + 135, tk::tr(titulo()), tk::kBlack, 3);
 }
 
 std::string instagram::direccion() const { return game().settings().instagram_url; }
@@ -43,7 +44,8 @@ void atras::act() { game().goTo("rm_menu"); }
 void creditos_info::onDraw() {
   tk::Game& g = game();
   tk::Canvas& c = g.canvas();
-  const std::string texto = lineaVersion(g.system().build) + "\n" + kLicencia + "\n" + hechoCon();
+  const std::string texto =
+      lineaVersion(g.system().build) + "\n" + tk::tr(kLicencia) + "\n" + tk::tr(hechoCon());
   c.setFont(g.assets().font("ftn_tam_muy_peque"));
   // A dark plate a little larger than the three lines, so they read over the meadow.
   const double w = c.textWidth(texto) + 100, h = c.textHeight(texto) + 36;
@@ -60,9 +62,9 @@ void titulo_info::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   c.setFont(a.font("ftn_puntaje"));
-  c.drawTextOutlined(x, y, "Información", tk::kBlack, 4);
+  c.drawTextOutlined(x, y, _("Información"), tk::kBlack, 4);
   c.setFont(a.font("ftn_tam_minimo"));
-  c.drawTextOutlined(x, y + 90, "Sigue al creador de Tronkel en sus redes y su página web",
+  c.drawTextOutlined(x, y + 90, _("Sigue al creador de Tronkel en sus redes y su página web"),
                      tk::kBlack, 3);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/button.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -46,7 +47,7 @@ class facebook : public EnlaceRed {
 class paginaweb : public EnlaceRed {
   TK_KIND(paginaweb, EnlaceRed)
   std::string direccion() const override;
-  const char* titulo() const override { return "Página web"; }
+  const char* titulo() const override { return N_("Página web"); }
   int icono() const override { return 3; }
 };
 

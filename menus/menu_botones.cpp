@@ -7,6 +7,7 @@
 #include "menus/nombre_usuario.h"
 #include "menus/salir.h"
 #include "platform/canvas.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -42,7 +43,7 @@ void BotonMenu::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   // Right of the play sign, which takes the left 106 units of the picture.
-  c.drawTextOutlined(x + 43 * yscale, y - 4 * yscale, caption_, tk::kBlack, 2);
+  c.drawTextOutlined(x + 43 * yscale, y - 4 * yscale, tk::tr(caption_), tk::kBlack, 2);
 }
 
 void crear_tienda::act() { game().goTo("rm_tienda_pesonajes"); }
@@ -71,7 +72,8 @@ void boton_user::onDraw() {
   c.setFont(game().assets().font("ftn_tam_minimo"));
   c.setHAlign(tk::HAlign::Left);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawTextOutlined(x + 85, y, nombre.empty() ? "Sin nombre" : nombre, tk::kBlack, 3);
+  c.drawTextOutlined(x + 85, y, nombre.empty() ? std::string(_("Sin nombre")) : nombre, tk::kBlack,
+                     3);
 }
 
 }  // namespace tronkel

@@ -2,6 +2,7 @@
 #pragma once
 // The menu's buttons that lead somewhere: they all stand still while a panel is up.
 #include "core/button.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -33,7 +34,7 @@ class play : public BotonMenu {
   TK_KIND(play, BotonMenu)
 
  public:
-  play() : BotonMenu("spr_boton_play", 0.9, 1.0, "JUGAR") {}
+  play() : BotonMenu("spr_boton_play", 0.9, 1.0, N_("JUGAR")) {}
 
  protected:
   void act() override;
@@ -74,7 +75,7 @@ class boton_play_oculto : public BotonMenu {
   TK_KIND(boton_play_oculto, BotonMenu)
 
  public:
-  boton_play_oculto() : BotonMenu("spr_boton_play_oculto", 0.9, 1.0, "OCULTO") {}
+  boton_play_oculto() : BotonMenu("spr_boton_play_oculto", 0.9, 1.0, N_("OCULTO")) {}
 
  protected:
   void act() override;

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "platform/dialogs.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -14,7 +15,7 @@ int contarCaracteres(const std::string& utf8) {
 }
 
 void pedirNombre(tk::Game& g, const std::string& prompt, const std::string& defecto) {
-  globals(g).msg = g.dialogs().textInput(prompt, defecto);
+  globals(g).msg = g.dialogs().textInput(tk::tr(prompt), defecto);
 }
 
 }  // namespace tronkel

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
 inline constexpr int kMaxNombre = 15;  // characters, not bytes
 // The prompt of the menu, the user button and the play button.
 inline constexpr const char* kPreguntaNombre =
-    "Ingresa un nombre de usuario de máximo 15 caracteres:";
+    N_("Ingresa un nombre de usuario de máximo 15 caracteres:");
 
 // Characters of a UTF-8 text ("Ñandú" has 5).
 int contarCaracteres(const std::string& utf8);

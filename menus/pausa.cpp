@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/canvas.h"
 #include "platform/game.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -57,11 +58,13 @@ void sys_pausa::onDraw() {
   c.setFont(g.assets().font("ftn_tam_normal"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(960, 540 - 200, "JUEGO EN PAUSA");
+  c.drawText(960, 540 - 200, _("JUEGO EN PAUSA"));
   // Paused by Back there is no resume button: say how to go on.
   if (!g.exists<reanudad_juego>()) {
     c.setFont(g.assets().font("ftn_tam_minimo"));
-    c.drawText(960, 540 - 130, "Pulsa " + g.input().backKeyName + " para continuar");
+    c.drawText(
+        960, 540 - 130,
+        tk::fill(_("Pulsa {tecla} para continuar"), {{"tecla", tk::tr(g.input().backKeyName)}}));
   }
 }
 

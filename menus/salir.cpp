@@ -38,7 +38,7 @@ void fondo_salir::onDraw() {
   c.setFont(g.assets().font("ftn_tam_normal"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(x, y - 40, kPreguntaSalir);
+  c.drawText(x, y - 40, tk::tr(kPreguntaSalir));
 }
 
 void fondo_salir::onKeyRelease(int code) {
@@ -53,7 +53,7 @@ void boton_salir_si::onCreate() {
 
 void boton_salir_si::onDraw() {
   drawSelf();
-  drawCaption(game(), x, y - 4, "ftn_online_score", kSalirSi);
+  drawCaption(game(), x, y - 4, "ftn_online_score", tk::tr(kSalirSi));
 }
 
 void boton_salir_si::act() { game().quit(); }
@@ -66,7 +66,7 @@ void boton_salir_no::onCreate() {
 
 void boton_salir_no::onDraw() {
   drawSelf();
-  drawCaption(game(), x, y - 4, "ftn_online_score", kSalirNo);
+  drawCaption(game(), x, y - 4, "ftn_online_score", tk::tr(kSalirNo));
 }
 
 void boton_salir_no::act() { cerrarPreguntaSalir(game()); }

@@ -3,13 +3,14 @@
 // Quitting on a desktop: Back (Escape) on the menu asks "¿Salir de Tronkel?" with Sí and No.
 // A page or a phone has no quitting of its own, and there Back on the menu does nothing.
 #include "core/button.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
 // The words of the question and its answers.
-inline constexpr const char* kPreguntaSalir = "¿Salir de Tronkel?";
-inline constexpr const char* kSalirSi = "Sí";
-inline constexpr const char* kSalirNo = "No";
+inline constexpr const char* kPreguntaSalir = N_("¿Salir de Tronkel?");
+inline constexpr const char* kSalirSi = N_("Sí");
+inline constexpr const char* kSalirNo = N_("No");
 
 // Opens the question over the menu, where the game may quit and nothing else is open.
 void preguntarSalir(tk::Game& g);

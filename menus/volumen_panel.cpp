@@ -20,7 +20,9 @@ void barra(tk::Game& g, double cx, double y, const char* nombre, int valor) {
   c.setFont(g.assets().font("ftn_tam_minimo"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(cx, y, std::string(nombre) + ": " + std::to_string(valor) + " %");
+  c.drawText(cx, y,
+             tk::fill(_("{nombre}: {valor} %"),
+                      {{"nombre", tk::tr(nombre)}, {"valor", std::to_string(valor)}}));
   const double by = y + kBajoPalabras;
   c.setColor({70, 80, 100});
   c.drawRect(cx - kMedioBarra, by - kAltoBarra, cx + kMedioBarra, by + kAltoBarra);

@@ -4,12 +4,13 @@
 // each with its minus and plus buttons.
 #include "core/button.h"
 #include "core/volumen.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
 // Words on the panel.
-inline constexpr const char* kVolumenMusica = "Música";
-inline constexpr const char* kVolumenEfectos = "Efectos";
+inline constexpr const char* kVolumenMusica = N_("Música");
+inline constexpr const char* kVolumenEfectos = N_("Efectos");
 
 // The buttons, created with the panel around its centre (cx, cy), and taken away with it.
 void crearBotonesVolumen(tk::Game& g, double cx, double cy);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/i18n.h"
+
 namespace tk {
 
 // The tap rule: down and up on the same entity within this many frames, moving less than this.
@@ -63,7 +65,7 @@ class Input {
 
   // What the player calls the Back key on this machine, for on-screen hints; the backend that
   // delivers it sets it.
-  std::string backKeyName = "Atrás";
+  std::string backKeyName = N_("Atrás");
 
   // Did the finger that is (or was last) down go down after the given frame? A finger held since
   // before something appeared must not act on it.

@@ -6,9 +6,18 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
+#include "platform/i18n.h"
 #include "platform/quote.h"
 
 namespace tk {
+
+namespace {
+std::string languageList() {
+  std::string out;
+  for (const std::string& l : languages()) out += (out.empty() ? "" : ", ") + l;
+  return out;
+}
+}  // namespace
 
 Settings Settings::defaults() {
   Settings s;
@@ -131,13 +140,21 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
     return false;
   }
   std::map<std::string, std::string*> fields = {
-      {"cipher_key", &cipher_key},         {"server_url", &server_url},
-      {"server_secret", &server_secret},   {"server_ca_file", &server_ca_file},
-      {"ad_app_id", &ad_app_id},           {"ad_interstitial_id", &ad_interstitial_id},
-      {"ad_rewarded_id", &ad_rewarded_id}, {"ad_rewarded_run_id", &ad_rewarded_run_id},
-      {"store_url", &store_url},           {"instagram_url", &instagram_url},
-      {"twitter_url", &twitter_url},       {"facebook_url", &facebook_url},
-      {"youtube_url", &youtube_url},       {"web_url", &web_url},
+      {"cipher_key", &cipher_key},
+      {"server_url", &server_url},
+      {"server_secret", &server_secret},
+      {"server_ca_file", &server_ca_file},
+      {"ad_app_id", &ad_app_id},
+      {"ad_interstitial_id", &ad_interstitial_id},
+      {"ad_rewarded_id", &ad_rewarded_id},
+      {"ad_rewarded_run_id", &ad_rewarded_run_id},
+      {"store_url", &store_url},
+      {"instagram_url", &instagram_url},
+      {"twitter_url", &twitter_url},
+      {"facebook_url", &facebook_url},
+      {"youtube_url", &youtube_url},
+      {"web_url", &web_url},
+      {"language", &language},
   };
   for (auto& [key, value] : j.items()) {
     if (key == "installed_apps") {
@@ -185,6 +202,10 @@ bool Settings::loadJson(const std::string& text, std::string& error) {
   }
   if (!validServerSecret(server_secret)) {
     error = "server_secret must be 10 letters and digits";
+    return false;
+  }
+  if (std::optional<std::string> l; language.empty() || !parseLanguage(language, l)) {
+    error = "language must be auto or one of the game's languages (" + languageList() + ")";
     return false;
   }
   return true;

@@ -24,6 +24,8 @@ struct Settings {
   std::string facebook_url;
   std::string youtube_url;
   std::string web_url;
+  // "auto" (the system's language), "es" or "en"; the player's choice in the game wins over it.
+  std::string language = "auto";
   // Headless and desktop stand-ins: which share apps count as installed (package id -> yes).
   std::map<std::string, bool> installed_apps;
   // Desktop share: package id -> web share address, "{text}" standing for the encoded text. The

@@ -4,7 +4,7 @@
 TRONKEL_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 libsdl2-image-dev libpng-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libgtest-dev \
 libbenchmark-dev libboost-dev libcpp-httplib-dev libsqlite3-dev libpq-dev libzstd-dev fonts-dejavu-core \
-help2man man-db bsdextrautils desktop-file-utils appstream systemd"
+help2man man-db bsdextrautils desktop-file-utils appstream systemd gettext"
 # scripts/package and its test need these as well.
 TRONKEL_PACKAGING_PACKAGES="dpkg-dev lintian curl iproute2"
 # scripts/fuzz only: clang and its libFuzzer runtime.

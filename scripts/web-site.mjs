@@ -98,12 +98,36 @@ const manifest = {
 };
 put('manifest.webmanifest', Buffer.from(JSON.stringify(manifest, null, 2) + '\n'), false);
 
+// --- the page's own texts in each language of the build's catalogues (locale/LANG/LC_MESSAGES/
+// tronkel.mo): only those the page's script marks with _() or _N(), for the page to show
+// before the game is there.
+function readMo(bytes) {
+  const le = bytes.readUInt32LE(0) === 0x950412de;
+  if (!le && bytes.readUInt32BE(0) !== 0x950412de) throw new Error('not a .mo file');
+  const word = (at) => (le ? bytes.readUInt32LE(at) : bytes.readUInt32BE(at));
+  const n = word(8), ids = word(12), strs = word(16), table = new Map();
+  const text = (at, i) => bytes.toString('utf8', word(at + 8 * i + 4), word(at + 8 * i + 4) + word(at + 8 * i));
+  for (let i = 0; i < n; i++) table.set(text(ids, i), text(strs, i));
+  return table;
+}
+const pageSource = readFileSync(join(source, 'web', 'index.html'), 'utf8');
+const pageIds = new Set([...pageSource.matchAll(/\b_N?\('((?:[^'\\]|\\.)*)'\)/g)].map((m) => m[1]));
+const pageTexts = {};
+let localeDirs = [];
+try { localeDirs = readdirSync(join(build, 'locale')); } catch { /* no catalogues: Spanish only */ }
+for (const code of localeDirs.sort()) {
+  const mo = readMo(readFileSync(join(build, 'locale', code, 'LC_MESSAGES', 'tronkel.mo')));
+  pageTexts[code] = {};
+  for (const id of pageIds) if (mo.get(id)) pageTexts[code][id] = mo.get(id);
+}
+
 // The version is every file's hash together: a change to any of them is a new version.
 const version = hashOf(Buffer.from(JSON.stringify(files)));
 const fill = (text) => text.replaceAll('@TRONKEL_VERSION@', version)
   .replaceAll('@TRONKEL_FILES@', JSON.stringify(files))
   .replaceAll('@TRONKEL_SIZES@', JSON.stringify(sizes))
-  .replaceAll('@ICON_192@', files['icon-192.png']);
+  .replaceAll('@ICON_192@', files['icon-192.png'])
+  .replaceAll('@TRONKEL_PAGE_TEXTS@', JSON.stringify(pageTexts));
 // The page and the worker keep their names: the browser asks for them again each start.
 put('index.html', Buffer.from(fill(readFileSync(join(source, 'web', 'index.html'), 'utf8'))), false);
 put('sw.js', Buffer.from(fill(readFileSync(join(source, 'web', 'sw.js'), 'utf8'))), false);

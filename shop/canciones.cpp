@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shop/canciones.h"
+#include "platform/i18n.h"
 
 #include "core/globals.h"
 #include "core/save_store.h"
@@ -12,8 +13,8 @@ namespace tronkel {
 
 namespace {
 // Each title fits the tile's label in two lines.
-constexpr const char* kTitulos[] = {"Paseo\npor el valle", "Noche\nde neón", "Carrera\nde píxeles",
-                                    "Brisa\nde la tarde"};
+constexpr const char* kTitulos[] = {N_("Paseo\npor el valle"), N_("Noche\nde neón"),
+                                    N_("Carrera\nde píxeles"), N_("Brisa\nde la tarde")};
 }  // namespace
 
 const char* BotonCancion::titulo() const { return kTitulos[indice()]; }
@@ -50,7 +51,7 @@ void BotonCancion::dibujarDebajo() {
   c.setFont(game().assets().font("ftn_tam_muy_peque"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(x, y + 110, titulo());
+  c.drawText(x, y + 110, tk::tr(titulo()));
 }
 
 }  // namespace tronkel

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shop/mensaje_compra.h"
+#include "platform/i18n.h"
 
 #include "core/sound.h"
 #include "platform/canvas.h"
@@ -44,7 +45,7 @@ void mensaje_compra::onDraw() {
   c.setFont(g.assets().font("ftn_online_score"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(x, y, "Necesitas más dinero\npara comprar.");
+  c.drawText(x, y, _("Necesitas más dinero\npara comprar."));
 }
 
 }  // namespace tronkel

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shop/navegacion.h"
+#include "platform/i18n.h"
 
 #include "platform/canvas.h"
 #include "platform/game.h"
@@ -21,7 +22,7 @@ void TituloTienda::onDraw() {
   c.setFont(game().assets().font("ftn_tam_normal"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawText(x, y, titulo_);
+  c.drawText(x, y, tk::tr(titulo_));
 }
 
 void FlechaTienda::onCreate() {

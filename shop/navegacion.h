@@ -3,6 +3,7 @@
 // What the three shop pages share besides the message: the exit to the menu, the page titles and
 // the arrows between the pages.
 #include "core/button.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -33,19 +34,19 @@ class control_personajes : public TituloTienda {
   TK_KIND(control_personajes, TituloTienda)
 
  public:
-  control_personajes() : TituloTienda("Personajes") {}
+  control_personajes() : TituloTienda(N_("Personajes")) {}
 };
 class control_balas : public TituloTienda {
   TK_KIND(control_balas, TituloTienda)
 
  public:
-  control_balas() : TituloTienda("Balas") {}
+  control_balas() : TituloTienda(N_("Balas")) {}
 };
 class control_canciones : public TituloTienda {
   TK_KIND(control_canciones, TituloTienda)
 
  public:
-  control_canciones() : TituloTienda("Canciones") {}
+  control_canciones() : TituloTienda(N_("Canciones")) {}
 };
 
 // An arrow to another page: it shrinks under the finger and moves on a tap, silently, whatever

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "zorvomode/instrucciones_zorvo.h"
+#include "platform/i18n.h"
 
 #include "core/teclas.h"
 #include "platform/canvas.h"
@@ -40,7 +41,7 @@ void instruciones_zorvo::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   c.drawText(g.room().width / 2.0, 250,
-             "Toma los corazones y no los pacmans.\nDesplázate para moverte");
+             _("Toma los corazones y no los pacmans.\nDesplázate para moverte"));
 }
 
 }  // namespace tronkel

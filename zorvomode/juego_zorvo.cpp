@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "zorvomode/juego_zorvo.h"
+#include "platform/i18n.h"
 
 #include <algorithm>
 
@@ -116,7 +117,8 @@ void control_juego_zorvo::onDraw() {
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
   c.drawText(g.room().width / 2.0, 150,
-             "PUNTAJE: " + std::to_string(globals(g).puntajepartidazorvo));
+             tk::fill(_("PUNTAJE: {puntos}"),
+                      {{"puntos", std::to_string(globals(g).puntajepartidazorvo)}}));
 }
 
 // --- what falls -------------------------------------------------------------------------------

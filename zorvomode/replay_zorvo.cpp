@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "zorvomode/replay_zorvo.h"
+#include "platform/i18n.h"
 
 #include "core/globals.h"
 #include "platform/ads.h"
@@ -21,7 +22,7 @@ void control_replay_zorvo::onDraw() {
   c.setFont(g.assets().font("ftn_puntaje"));
   c.setHAlign(tk::HAlign::Center);
   c.setVAlign(tk::VAlign::Middle);
-  c.drawTextOutlined(x, y, "¡PERDISTE!", tk::kBlack, 4);
+  c.drawTextOutlined(x, y, _("¡PERDISTE!"), tk::kBlack, 4);
 }
 
 void volver_jugar_zorvo::act() { volverAJugar("rm_juegoZorvo"); }

@@ -4,6 +4,7 @@
 // to the menu; a loaded interstitial follows every run.
 #include "aftergame/replay.h"
 #include "menus/etiquetas.h"
+#include "platform/i18n.h"
 
 namespace tronkel {
 
@@ -35,7 +36,7 @@ class volver_jugar_zorvo : public BotonReplay {
 // The menu's personal-best label, reading the Zorvo best.
 class mejor_puntaje_zorvo : public EtiquetaMenu {
   TK_KIND(mejor_puntaje_zorvo, EtiquetaMenu)
-  const char* titulo() const override { return "Mejor puntaje personal"; }
+  const char* titulo() const override { return N_("Mejor puntaje personal"); }
   int64_t valor() const override;
   int placa() const override { return 5; }
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sdl/dialog_overlay.h"
+#include "platform/i18n.h"
 
 #include <algorithm>
 
@@ -316,8 +317,8 @@ void DialogOverlay::draw(tk::Canvas& c) {
     c.setVAlign(tk::VAlign::Middle);
     c.drawText(s.centreX() + vx, s.centreY() + vy, label);
   };
-  button(l.confirm, kConfirm, "Aceptar", pressed_ == Part::Confirm);
-  if (p.input) button(l.cancel, kCancel, "Cancelar", pressed_ == Part::Cancel);
+  button(l.confirm, kConfirm, _("Aceptar"), pressed_ == Part::Confirm);
+  if (p.input) button(l.cancel, kCancel, _("Cancelar"), pressed_ == Part::Cancel);
   c.text() = saved;
 }
 

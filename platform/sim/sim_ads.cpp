@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/sim/sim_ads.h"
+#include "platform/i18n.h"
 
 #include <string>
 #include <utility>
@@ -110,11 +111,13 @@ void SimAds::draw(Canvas& c) {
   c.setVAlign(VAlign::Middle);
   c.setFont(titleFont_);
   c.setColor(kWhite);
-  c.drawText(cx, cy - 70, "Anuncio");
+  c.drawText(cx, cy - 70, _("Anuncio"));
   c.setFont(textFont_);
   c.setColor(kAccent);
   const int seconds = secondsLeft(ticksLeft_);
-  c.drawText(cx, cy + 80, (video ? "Recompensa en " : "Se cierra en ") + std::to_string(seconds));
+  c.drawText(cx, cy + 80,
+             tk::fill(video ? _("Recompensa en {segundos}") : _("Se cierra en {segundos}"),
+                      {{"segundos", std::to_string(seconds)}}));
 
   // How much is left, as a bar along the panel's foot.
   const int total = video ? kVideoTicks : kInterstitialTicks;

@@ -5,9 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/i18n.h"
 #include "platform/sim/browser.h"
-
-extern char** environ;
 
 namespace tk {
 
@@ -15,8 +14,13 @@ namespace tk {
 void openInBrowser(const std::string& url) {
   std::string program = "xdg-open";
   std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+  // The browser speaks the desktop's language, not the one chosen in the game.
+  std::vector<std::string> env = childEnvironment();
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), envp.data()) != 0) return;
   // The browser is the desktop's matter; only its launcher is waited for, off the game thread.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }

@@ -53,12 +53,17 @@ export class Browser {
   }
 
   // A new tab; in a context of its own (Target.createBrowserContext) it shares no storage.
-  async newPage({ width, height, touch = true, browserContextId }) {
+  // `languages` is the browser's list of preferred languages that its pages read; a Spanish
+  // speaker's by default.
+  async newPage({ width, height, touch = true, browserContextId, languages = ['es-PE', 'es'] }) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `Object.defineProperty(Navigator.prototype,
+      'languages', { get: () => ${JSON.stringify(languages)} });
+      Object.defineProperty(Navigator.prototype, 'language', { get: () => ${JSON.stringify(languages[0] ?? '')} });` });
     await page.send('Emulation.setDeviceMetricsOverride',
       { width, height, deviceScaleFactor: 1, mobile: false });
     if (touch) await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });

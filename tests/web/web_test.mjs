@@ -607,6 +607,7 @@ try {
   {
     const build = mkdtempSync(join(work, 'build-b-'));
     for (const f of ['tronkel.js', 'tronkel.wasm', 'tronkel.data']) cpSync(join(webDir, f), join(build, f));
+    cpSync(join(webDir, 'locale'), join(build, 'locale'), { recursive: true });
     writeFileSync(join(build, 'tronkel.js'), readFileSync(join(build, 'tronkel.js'), 'utf8') + '\n// the next version\n');
     const siteB = join(work, 'site-b');
     execFileSync('node', [join(here, '..', '..', 'scripts', 'web-site.mjs'), build, join(here, '..', '..'),
@@ -683,6 +684,42 @@ try {
       { timeout: 60000, what: 'the menu after the retry' }).then(() => check('"Reintentar" loads the game', true),
       (e) => check('"Reintentar" loads the game', false, e.message));
     await browser.send('Target.closeTarget', { targetId: slow.targetId });
+  }
+
+  // --- the language: the browser's list chooses it, the page's own texts follow the game's ------
+  for (const [languages, want] of [[['en-GB', 'en'], 'en'], [['fr-FR', 'de'], 'es']]) {
+    const { browserContextId } = await browser.send('Target.createBrowserContext');
+    const p = await browser.newPage({ width: 1280, height: 720, browserContextId, languages });
+    await p.goto(`${origin}/`);
+    const inRoom = 'window.Module && Module._tronkel_web_state && JSON.parse(Module.UTF8ToString(Module._tronkel_web_state()))';
+    await p.waitFor(`${inRoom}.room === "rm_menu"`, { timeout: 60000, what: 'the menu' });
+    const [spoken, lang, full] = await p.evaluate(`[${inRoom}.language, document.documentElement.lang, document.getElementById('full').textContent]`);
+    const fullWant = want === 'en' ? 'Full screen' : 'Pantalla completa';
+    check(`a browser that prefers ${languages.join(', ')} gets the game and the page in ${want}`,
+      spoken === want && lang === want && full === fullWant, `${spoken}, ${lang}, "${full}"`);
+    if (want === 'en') {
+      // The switch on the settings panel turns the page's texts with the game's.
+      await p.waitFor('Module.tronkelWantsText === true', { timeout: 30000 }).catch(() => {});
+      await p.insertText('Puma');
+      await p.key('Enter', 'Enter', 13);
+      await sleep(500);
+      const tapKind = async (kind) => {
+        const at = await p.evaluate(`Module.UTF8ToString(Module.ccall('tronkel_web_where', 'number', ['string'], ['${kind}']))`);
+        if (!at) return false;
+        const [x, y] = JSON.parse(at);
+        const [w, h] = await p.evaluate('[innerWidth, innerHeight]');
+        const sc = Math.min(w / 1920, h / 1080);
+        await p.tap((w - 1920 * sc) / 2 + x * sc, (h - 1080 * sc) / 2 + y * sc);
+        await sleep(400);
+        return true;
+      };
+      const tapped = (await tapKind('configuracion')) && (await tapKind('boton_idioma'));
+      const [after, fullAfter] = await p.evaluate(`[${inRoom}.language, document.getElementById('full').textContent]`);
+      check('the ES / EN switch turns the game and the page to Spanish', tapped && after === 'es' && fullAfter === 'Pantalla completa',
+        `${tapped}, ${after}, "${fullAfter}"`);
+    }
+    await p.send('Page.close').catch(() => {});
+    await browser.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {});
   }
 
   // --- measured, not judged: a phone's slow network, a slowed CPU, frames a second -------------
