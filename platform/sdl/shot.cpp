@@ -107,6 +107,10 @@ tk::Canvas& ShotRenderer::canvas() {
   return *impl_->canvas;
 }
 
+void ShotRenderer::flush() {
+  if (impl_->renderer) SDL_RenderFlush(impl_->renderer);
+}
+
 bool ShotRenderer::savePng(const std::string& path, std::string& error) {
   if (!impl_->renderer) {
     error = "cannot make the offscreen picture: " + std::string(SDL_GetError());
