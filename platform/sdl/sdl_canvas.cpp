@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <future>
 #include <numbers>
@@ -18,6 +19,7 @@
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/raster.h"
+#include "platform/work_pool.h"
 
 namespace tk::sdl {
 
@@ -129,6 +131,15 @@ struct SdlCanvas::Impl {
   // frame, the renderer's scale and the letterbox's corner in pixels, and the pictures.
   bool soft = false;
   Target target;
+  int surfaceW = 0, surfaceH = 0;
+  uint32_t black = 0;  // the clear's colour in the target's layout
+  // The sprites drawn by us since SDL last drew, blended together when SDL draws next or the
+  // frame ends; the clip box in the target's pixels.
+  Batch batch;
+  Area clipPx{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  // The frame's clear, put off until it is known whether a full-screen opaque picture comes
+  // first and hides all of it.
+  bool clearOwed = false;
   float scaleX = 1, scaleY = 1;
   int offsetX = 0, offsetY = 0;
   std::unordered_map<int64_t, Picture> pictures;
@@ -268,6 +279,9 @@ struct SdlCanvas::Impl {
     SDL_RenderGetViewport(renderer, &vp);
     offsetX = int(std::lround(vp.x * scaleX));
     offsetY = int(std::lround(vp.y * scaleY));
+    surfaceW = s->w;
+    surfaceH = s->h;
+    black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
     target.px = static_cast<uint32_t*>(s->pixels);
     target.pitch = s->pitch / 4;
     target.clipX = offsetX;
@@ -281,9 +295,44 @@ struct SdlCanvas::Impl {
   // renderer places a copy: scaled, then cut to whole pixels toward zero.
   void softDraw(const Picture& pic, float x, float y, float w, float h, tk::Color tint,
                 uint8_t alpha) {
-    SDL_RenderFlush(renderer);  // what SDL still holds goes under the sprite
-    blend(pic, target, int(x * scaleX) + offsetX, int(y * scaleY) + offsetY, int(w * scaleX),
-          int(h * scaleY), tint, alpha);
+    int px = int(x * scaleX) + offsetX, py = int(y * scaleY) + offsetY, pw = int(w * scaleX),
+        ph = int(h * scaleY);
+    if (clearOwed) {
+      const Target& t = target;
+      bool hides = pic.opaque && alpha == 255 && tint == tk::kWhite && px <= t.clipX &&
+                   py <= t.clipY && px + pw >= t.clipX + t.clipW && py + ph >= t.clipY + t.clipH &&
+                   clipPx.x0 <= t.clipX && clipPx.y0 <= t.clipY && clipPx.x1 >= t.clipX + t.clipW &&
+                   clipPx.y1 >= t.clipY + t.clipH;
+      clear(hides);
+    }
+    batch.add(pic, target, clipPx, px, py, pw, ph, tint, alpha);
+  }
+
+  // Pays the frame's clear: the whole surface, or with `outsideOnly` the letterbox around the
+  // layout alone.
+  void clear(bool outsideOnly) {
+    clearOwed = false;
+    const Target& t = target;
+    tk::inBands(surfaceH, double(surfaceW) * surfaceH, [&](int from, int to) {
+      for (int row = from; row < to; ++row) {
+        uint32_t* line = t.px + size_t(row) * size_t(t.pitch);
+        bool inside = row >= t.clipY && row < t.clipY + t.clipH;
+        if (!outsideOnly || !inside) {
+          std::fill(line, line + surfaceW, black);
+          continue;
+        }
+        std::fill(line, line + t.clipX, black);
+        std::fill(line + t.clipX + t.clipW, line + surfaceW, black);
+      }
+    });
+  }
+
+  // Before SDL draws: the clear is paid and our sprites so far go under what it draws.
+  void beforeSdlDraws() {
+    if (clearOwed) clear(false);
+    if (batch.empty()) return;
+    SDL_RenderFlush(renderer);  // what SDL still holds goes under our sprites
+    batch.run(target);
   }
 
   // The size in the window's pixels that a full-screen picture's texture is made at, when the
@@ -536,6 +585,7 @@ struct SdlCanvas::Impl {
   // width, the outlines of all its lines first.
   void text(const tk::TextSettings& st, double x, double y, const std::string& utf8,
             tk::Color color, double outlineWidth = 0, tk::Color outline = tk::kBlack) {
+    beforeSdlDraws();
     std::vector<std::string> lines = tk::splitLines(utf8);
     double lh = fonts.lineHeight(st.font);
     double top = y;
@@ -576,19 +626,31 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fo
 SdlCanvas::~SdlCanvas() = default;
 
 void SdlCanvas::beginFrame(double viewX, double viewY) {
+  flush();
   impl_->viewX = viewX;
   impl_->viewY = viewY;
   ++impl_->frame;
   clip_.reset();  // a clear under a clip box would clear only the box
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
-  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(impl_->renderer);
   impl_->findTarget();
+  impl_->clipPx = Area{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  // Drawing into the pixels ourselves, the clear waits for the first picture.
+  impl_->clearOwed = impl_->soft;
+  if (!impl_->soft) {
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+  }
   impl_->followWindowScale();
+}
+
+void SdlCanvas::flush() {
+  impl_->beforeSdlDraws();
+  SDL_RenderFlush(impl_->renderer);
 }
 
 void SdlCanvas::applyClip() {
   if (!clip_) {
+    impl_->clipPx = Area{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     return;
   }
@@ -599,9 +661,15 @@ void SdlCanvas::applyClip() {
   const int y2 = int(std::ceil(clip_->bottom - impl_->viewY));
   SDL_Rect r{x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
   SDL_RenderSetClipRect(impl_->renderer, &r);
+  // Where SDL's software renderer cuts: the box scaled, from the letterbox's corner.
+  Impl& m = *impl_;
+  int px = m.offsetX + int(std::floor(r.x * m.scaleX)),
+      py = m.offsetY + int(std::floor(r.y * m.scaleY));
+  m.clipPx = Area{px, py, px + int(std::ceil(r.w * m.scaleX)), py + int(std::ceil(r.h * m.scaleY))};
 }
 
 void SdlCanvas::endFrame() {
+  flush();
   if (impl_->frame % 60 == 0) impl_->dropUnused();
   for (auto* cache : {&impl_->texts, &impl_->outlines}) {
     uint64_t keep = cache->size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
@@ -649,6 +717,7 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
       return;
     }
     if (!tex) return;
+    impl_->beforeSdlDraws();
     SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
     SDL_SetTextureAlphaMod(tex, alpha8(alpha));
     impl_->setBlend(tex, alpha8(alpha));
@@ -657,6 +726,7 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
   }
   SDL_Texture* tex = impl_->spriteTexture(sprite, frame);
   if (!tex) return;
+  impl_->beforeSdlDraws();
   // Mirrored, or turned by a graphics card.
   const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);
   double sx = std::abs(xscale), sy = std::abs(yscale);
@@ -684,6 +754,7 @@ void SdlCanvas::drawTextOutlined(double x, double y, const std::string& utf8, tk
 }
 
 void SdlCanvas::drawRect(double x1, double y1, double x2, double y2, bool outline) {
+  impl_->beforeSdlDraws();
   impl_->drawColor(text_.color, text_.alpha);
   if (outline)
     impl_->outlineRect(x1, y1, x2, y2);
@@ -693,6 +764,7 @@ void SdlCanvas::drawRect(double x1, double y1, double x2, double y2, bool outlin
 
 void SdlCanvas::drawCircle(double x, double y, double r, bool outline) {
   if (r <= 0) return;
+  impl_->beforeSdlDraws();
   int n = std::clamp(int(2 * std::numbers::pi * r / 4), 16, 180);
   float cx = float(x - impl_->viewX), cy = float(y - impl_->viewY);
   auto at = [&](int i) {
@@ -720,6 +792,7 @@ void SdlCanvas::drawCircle(double x, double y, double r, bool outline) {
 void SdlCanvas::drawHealthBar(double x1, double y1, double x2, double y2, double amount,
                               tk::Color back, tk::Color minColor, tk::Color maxColor, int direction,
                               bool showBack, bool showBorder) {
+  impl_->beforeSdlDraws();
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   double t = std::clamp(amount, 0.0, 100.0) / 100.0;

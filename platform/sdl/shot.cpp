@@ -108,7 +108,7 @@ tk::Canvas& ShotRenderer::canvas() {
 }
 
 void ShotRenderer::flush() {
-  if (impl_->renderer) SDL_RenderFlush(impl_->renderer);
+  if (impl_->canvas) impl_->canvas->flush();
 }
 
 bool ShotRenderer::savePng(const std::string& path, std::string& error) {
@@ -116,7 +116,7 @@ bool ShotRenderer::savePng(const std::string& path, std::string& error) {
     error = "cannot make the offscreen picture: " + std::string(SDL_GetError());
     return false;
   }
-  SDL_RenderFlush(impl_->renderer);
+  if (impl_->canvas) impl_->canvas->flush();
   return savePngFile(impl_->surface, path, error);
 }
 
