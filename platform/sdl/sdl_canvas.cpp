@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <numbers>
 #include <thread>
@@ -43,6 +44,26 @@ void giveBackFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
+}
+
+// A rendered line as our blending wants it.
+Picture surfacePicture(SDL_Surface* s) {
+  Picture p;
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? s
+                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return p;
+  SDL_LockSurface(argb);
+  p.w = argb->w;
+  p.h = argb->h;
+  p.px.resize(size_t(p.w) * size_t(p.h));
+  for (int y = 0; y < p.h; ++y)
+    std::memcpy(&p.px[size_t(y) * size_t(p.w)],
+                static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                size_t(p.w) * 4);
+  SDL_UnlockSurface(argb);
+  if (argb != s) SDL_FreeSurface(argb);
+  return p;
 }
 
 uint8_t alpha8(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
@@ -155,6 +176,7 @@ struct SdlCanvas::Impl {
   int accel = -1;  // is the renderer a graphics card's (-1: not asked yet)
   struct TextTexture {
     SDL_Texture* tex = nullptr;
+    Picture pic;  // instead of the texture when sprites are drawn by us
     int w = 0, h = 0;
     uint64_t used = 0;
   };
@@ -263,9 +285,13 @@ struct SdlCanvas::Impl {
     bool was = soft;
     pickTarget();
     if (soft == was) return;
-    // Turned pictures are kept in the form of the drawer that made them.
+    // Turned pictures and text lines are kept in the form of the drawer that made them.
     for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
     turned.clear();
+    for (auto* cache : {&texts, &outlines}) {
+      for (auto& [k, t] : *cache) SDL_DestroyTexture(t.tex);
+      cache->clear();
+    }
   }
 
   void pickTarget() {
@@ -512,13 +538,16 @@ struct SdlCanvas::Impl {
       SDL_Surface* s = fonts.renderLine(font, line);
       if (!s) return nullptr;
       TextTexture t;
-      t.tex = SDL_CreateTextureFromSurface(renderer, s);
       t.w = s->w;
       t.h = s->h;
+      if (soft)
+        t.pic = surfacePicture(s);
+      else
+        t.tex = SDL_CreateTextureFromSurface(renderer, s);
       SDL_FreeSurface(s);
-      if (!t.tex) return nullptr;
-      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-      it = texts.emplace(std::move(key), t).first;
+      if (!t.tex && t.pic.px.empty()) return nullptr;
+      if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      it = texts.emplace(std::move(key), std::move(t)).first;
     }
     it->second.used = frame;
     return &it->second;
@@ -568,14 +597,20 @@ struct SdlCanvas::Impl {
       SDL_UnlockSurface(glyphs);
       SDL_FreeSurface(glyphs);
       TextTexture t;
-      t.tex =
-          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
-      if (!t.tex) return nullptr;
-      SDL_UpdateTexture(t.tex, nullptr, out.data(), ow * 4);
-      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
       t.w = ow;
       t.h = oh;
-      it = outlines.emplace(std::move(key), t).first;
+      if (soft) {
+        t.pic.w = ow;
+        t.pic.h = oh;
+        t.pic.px = std::move(out);
+      } else {
+        t.tex =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
+        if (!t.tex) return nullptr;
+        SDL_UpdateTexture(t.tex, nullptr, out.data(), ow * 4);
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      }
+      it = outlines.emplace(std::move(key), std::move(t)).first;
     }
     it->second.used = frame;
     return &it->second;
@@ -585,7 +620,6 @@ struct SdlCanvas::Impl {
   // width, the outlines of all its lines first.
   void text(const tk::TextSettings& st, double x, double y, const std::string& utf8,
             tk::Color color, double outlineWidth = 0, tk::Color outline = tk::kBlack) {
-    beforeSdlDraws();
     std::vector<std::string> lines = tk::splitLines(utf8);
     double lh = fonts.lineHeight(st.font);
     double top = y;
@@ -601,17 +635,23 @@ struct SdlCanvas::Impl {
         // Whole pixels keep the glyphs sharp when the layout is shown 1:1.
         float dx = float(std::round(left - viewX)),
               dy = float(std::round(top + lh * double(i) - viewY));
-        SDL_Texture* tex = t->tex;
+        const TextTexture* drawn = t;
         tk::Color c = color;
         SDL_FRect dst{dx, dy, float(t->w), float(t->h)};
         if (pass == 0) {
           int m = 0;
           const TextTexture* o = outlineTexture(st.font, lines[i], outlineWidth, m);
           if (!o) continue;
-          tex = o->tex;
+          drawn = o;
           c = outline;
           dst = SDL_FRect{dx - float(m), dy - float(m), float(o->w), float(o->h)};
         }
+        if (!drawn->tex) {
+          softDraw(drawn->pic, dst.x, dst.y, dst.w, dst.h, c, alpha8(st.alpha));
+          continue;
+        }
+        beforeSdlDraws();
+        SDL_Texture* tex = drawn->tex;
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, alpha8(st.alpha));
         SDL_RenderCopyF(renderer, tex, nullptr, &dst);
