@@ -9,6 +9,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight pixels at a time where the processor has AVX2, chosen as the program runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__)
+#define TK_RASTER_AVX2 1
+#include <immintrin.h>
+#endif
 
 #include "platform/work_pool.h"
 
@@ -131,21 +136,22 @@ inline uint32_t blendPixel(uint32_t s, uint32_t d, tk::Color tint, uint32_t alph
 }
 
 #if defined(__SSE2__)
-// x / 255 for each 16-bit lane up to 255 * 255, cut down as cut() and scalePair() cut.
+// x / 255 for each 16-bit lane, cut down as cut() and scalePair() cut: x * 0x8081 >> 23 is
+// exactly that for every 16-bit x.
 inline __m128i div255(__m128i x) {
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)),
-                        8);
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
 }
 
 // Two pixels widened to 16 bits a channel (blue, green, red, alpha each), blended as
 // blendPixel() blends them: `m` holds the tint in the colour lanes and the fade in the alpha
 // lanes, so that one product gives the tinted colour and the faded alpha.
 inline __m128i blendPair(__m128i s, __m128i d, __m128i m) {
-  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i alphaFull = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
   __m128i v = div255(_mm_mullo_epi16(s, m));
   __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF);
-  __m128i w = div255(_mm_mullo_epi16(v, a));
-  w = _mm_or_si128(_mm_andnot_si128(alphaLanes, w), _mm_and_si128(alphaLanes, a));
+  // The colour weighted by the alpha; the alpha itself kept (a * 255 / 255).
+  __m128i w = div255(_mm_mullo_epi16(v, _mm_or_si128(_mm_and_si128(a, colourLanes), alphaFull)));
   __m128i keep = div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a)));
   return _mm_add_epi16(w, keep);
 }
@@ -157,6 +163,57 @@ inline __m128i blendFour(__m128i s, __m128i d, __m128i m) {
   __m128i hi = blendPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), m);
   return _mm_packus_epi16(lo, hi);
 }
+#endif
+
+#if defined(TK_RASTER_AVX2)
+#define TK_AVX2 __attribute__((target("avx2")))
+
+TK_AVX2 inline __m256i div255x(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+// blendPair() on two pairs at once.
+TK_AVX2 inline __m256i blendPairs(__m256i s, __m256i d, __m256i m) {
+  __m256i v = div255x(_mm256_mullo_epi16(s, m));
+  __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF);
+  __m256i w = div255x(_mm256_mullo_epi16(v, _mm256_blend_epi16(a, _mm256_set1_epi16(255), 0x88)));
+  __m256i keep = div255x(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+  return _mm256_add_epi16(w, keep);
+}
+
+// Blends as many whole groups of eight pixels of a row as there are; returns how many pixels
+// it did. The same result as blendPixel() on each.
+TK_AVX2 int blendEights(const uint32_t* src, const int* col, bool contiguous, uint32_t* dst, int n,
+                        bool plain, __m128i m128) {
+  const __m256i m = _mm256_broadcastsi128_si256(m128);
+  const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
+  const int* srcInts = reinterpret_cast<const int*>(src);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s =
+        contiguous ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + col[0] + i))
+                   : _mm256_i32gather_epi32(
+                         srcInts, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + i)), 4);
+    __m256i alphas = _mm256_and_si256(s, alphaBits);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
+    __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+    if (plain && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, alphaBits)) == -1) {
+      _mm256_storeu_si256(out, s);
+      continue;
+    }
+    __m256i d = _mm256_loadu_si256(out);
+    // Within each half the pixels widen and narrow again in their own order.
+    __m256i lo = blendPairs(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), m);
+    __m256i hi = blendPairs(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), m);
+    _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+const bool kAvx2 = [] {
+  __builtin_cpu_init();  // may run before the library's own start-up has asked the processor
+  return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 // The rows [r0, r1) of an item, already cut to the part drawn.
@@ -185,9 +242,12 @@ void blendRows(const Batch::Item& it, const int* col, const Target& t, int r0, i
       continue;
     }
     int i = 0;
+#if defined(TK_RASTER_AVX2)
+    if (kAvx2) i = blendEights(src, col, it.contiguous, dst, n, plain, m);
+#endif
 #if defined(__SSE2__)
     const uint32_t* run = src + col[0];
-    for (; i + 4 <= n; i += 4) {
+    for (; i + 4 <= n; i += 4) {  // what is left of eights, or all without AVX2
       __m128i s = it.contiguous ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i))
                                 : _mm_setr_epi32(int(src[col[i]]), int(src[col[i + 1]]),
                                                  int(src[col[i + 2]]), int(src[col[i + 3]]));
