@@ -73,6 +73,7 @@ const Draw kDraws[] = {
     {"tinted and faded", 0, 110, 3, 37, 23, {10, 250, 128}, 77},
     {"stretched", 0, 5, 50, 83, 41, tk::kWhite, 200},
     {"shrunk", 0, 140, 60, 12, 9, tk::kWhite, 255},
+    {"shrunk a little", 0, 120, 40, 30, 20, {90, 255, 180}, 160},
     {"three wide", 0, 150, 10, 3, 20, {255, 0, 255}, 255},
     {"cut by the left and top", 0, -9, -7, 40, 30, tk::kWhite, 190},
     {"cut by the right and bottom", 0, 160, 80, 60, 40, tk::kWhite, 255},

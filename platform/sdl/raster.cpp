@@ -181,19 +181,34 @@ TK_AVX2 inline __m256i blendPairs(__m256i s, __m256i d, __m256i m) {
   return _mm256_add_epi16(w, keep);
 }
 
+// The eight source pixels of target columns col[0..7] of a stretched or shrunk row of `w`
+// pixels. Where they lie within sixteen pixels (a picture shrunk by less than half, or
+// stretched) they are picked out of two plain loads, far quicker than a gather.
+TK_AVX2 inline __m256i pickEight(const uint32_t* src, const int* col, int w) {
+  const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col));
+  const int first = col[0];
+  if (col[7] - first < 16 && first + 16 <= w) {
+    const __m256i idx = _mm256_sub_epi32(at, _mm256_set1_epi32(first));
+    const __m256i lo = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first)), idx);
+    const __m256i hi = _mm256_permutevar8x32_epi32(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + first + 8)),
+        _mm256_sub_epi32(idx, _mm256_set1_epi32(8)));
+    return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(idx, _mm256_set1_epi32(7)));
+  }
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(src), at, 4);
+}
+
 // Blends as many whole groups of eight pixels of a row as there are; returns how many pixels
 // it did. The same result as blendPixel() on each.
-TK_AVX2 int blendEights(const uint32_t* src, const int* col, bool contiguous, uint32_t* dst, int n,
-                        bool plain, __m128i m128) {
+TK_AVX2 int blendEights(const uint32_t* src, const int* col, bool contiguous, int w, uint32_t* dst,
+                        int n, bool plain, __m128i m128) {
   const __m256i m = _mm256_broadcastsi128_si256(m128);
   const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u)), zero = _mm256_setzero_si256();
-  const int* srcInts = reinterpret_cast<const int*>(src);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
-    __m256i s =
-        contiguous ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + col[0] + i))
-                   : _mm256_i32gather_epi32(
-                         srcInts, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(col + i)), 4);
+    __m256i s = contiguous ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + col[0] + i))
+                           : pickEight(src, col + i, w);
     __m256i alphas = _mm256_and_si256(s, alphaBits);
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) continue;
     __m256i* out = reinterpret_cast<__m256i*>(dst + i);
@@ -243,7 +258,7 @@ void blendRows(const Batch::Item& it, const int* col, const Target& t, int r0, i
     }
     int i = 0;
 #if defined(TK_RASTER_AVX2)
-    if (kAvx2) i = blendEights(src, col, it.contiguous, dst, n, plain, m);
+    if (kAvx2) i = blendEights(src, col, it.contiguous, pic.w, dst, n, plain, m);
 #endif
 #if defined(__SSE2__)
     const uint32_t* run = src + col[0];
