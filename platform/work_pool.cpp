@@ -21,6 +21,8 @@ int workThreads() {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 void runOnWorkers(int, const std::function<void()>& work) { work(); }
+void offerToWorkers(int, std::shared_ptr<const std::function<void()>>) {}
+void withdrawFromWorkers(const std::shared_ptr<const std::function<void()>>&) {}
 #else
 namespace {
 
@@ -31,6 +33,23 @@ class WorkPool {
     // Never destroyed: pictures may still be painting while the program ends.
     static WorkPool* pool = new WorkPool(workThreads() - 1);
     return *pool;
+  }
+
+  void offer(int helpers, std::shared_ptr<const std::function<void()>> work) {
+    auto job = std::make_shared<Job>();
+    job->work = work.get();
+    job->owned = std::move(work);
+    job->waited = false;
+    {
+      std::lock_guard lock(mutex_);
+      for (int i = 0; i < helpers; ++i) queue_.push_back(job);
+    }
+    wake_.notify_all();
+  }
+
+  void withdraw(const std::function<void()>* work) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(queue_, [&](const std::shared_ptr<Job>& j) { return j->work == work; });
   }
 
   void run(int helpers, const std::function<void()>& work) {
@@ -59,6 +78,8 @@ class WorkPool {
  private:
   struct Job {
     const std::function<void()>* work = nullptr;
+    std::shared_ptr<const std::function<void()>> owned;  // an offer keeps its work alive
+    bool waited = true;                                  // someone waits for it to finish
     std::mutex mutex;
     std::condition_variable done;
     int running = 0;   // helpers asked for and not taken back; guarded by mutex
@@ -79,6 +100,7 @@ class WorkPool {
         queue_.pop_front();
       }
       (*job->work)();
+      if (!job->waited) continue;
       std::lock_guard lock(job->mutex);
       ++job->finished;
       job->done.notify_all();
@@ -87,7 +109,7 @@ class WorkPool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::shared_ptr<Job> > queue_;
+  std::deque<std::shared_ptr<Job>> queue_;
 };
 
 }  // namespace
@@ -98,6 +120,14 @@ void runOnWorkers(int helpers, const std::function<void()>& work) {
     return;
   }
   WorkPool::get().run(helpers, work);
+}
+
+void offerToWorkers(int helpers, std::shared_ptr<const std::function<void()>> work) {
+  if (helpers > 0) WorkPool::get().offer(helpers, std::move(work));
+}
+
+void withdrawFromWorkers(const std::shared_ptr<const std::function<void()>>& work) {
+  WorkPool::get().withdraw(work.get());
 }
 #endif
 

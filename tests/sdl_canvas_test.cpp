@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/assets.h"
@@ -489,6 +490,126 @@ TEST_F(SdlCanvasTest, APictureMadeAheadIsDrawnOnlyInTheFormItIsWanted) {
     EXPECT_EQ(paints, k.used ? 0 : 1);
     assets.forget(fondo, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A canvas that draws its sprites itself into a surface wider than the layout, so that the
+// layout is letterboxed between two bars.
+struct WideSurface {
+  static constexpr int kW = tk::kDisplayWidth + 80, kBar = 40;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kW, tk::kDisplayHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  WideSurface() {
+    if (renderer) SDL_RenderSetLogicalSize(renderer, tk::kDisplayWidth, tk::kDisplayHeight);
+  }
+  ~WideSurface() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  // What a window's surface may hold before a frame: anything.
+  void scribble() { SDL_FillRect(surface, nullptr, 0xFFFF00FFu); }
+  uint32_t at(int x, int y) const {
+    return static_cast<const uint32_t*>(
+        surface->pixels)[size_t(y) * size_t(surface->pitch / 4) + size_t(x)];
+  }
+};
+
+// The frame's clear is left out only where a full-screen opaque picture hides it; the bars
+// around the layout are cleared all the same.
+TEST_F(SdlCanvasTest, TheClearIsLeftOutOnlyUnderAFullScreenOpaquePicture) {
+  int paints = 0;
+  tk::SpriteId fondo = addCountedBackground(assets, "spr_fondo_azul", 2, 200, paints);
+  WideSurface wide;
+  ASSERT_NE(wide.renderer, nullptr);
+  tk::sdl::SdlCanvas c(wide.renderer, assets, fonts, [&] { return wide.surface; });
+  const uint32_t black = 0xFF000000u, blue = 0xFF0000C8u, red = 0xFFFF0000u;
+  const int bar = WideSurface::kBar;
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    uint32_t middle;  // at the layout's (960, 540)
+    uint32_t corner;  // at the layout's (5, 5)
+  } cases[] = {
+      {"nothing drawn", [] {}, black, black},
+      {"the picture", [&] { c.drawSprite(fondo, 0, 0, 0, 1, 1, 0, tk::kWhite, 1); }, blue, blue},
+      {"a small sprite first",
+       [&] {
+         c.drawSprite(halves, 0, 960, 540, 1, 1, 0, tk::kWhite, 1);
+         c.drawSprite(fondo, 0, 0, 0, 1, 1, 0, tk::kWhite, 1);
+       },
+       blue, blue},
+      {"only a small sprite", [&] { c.drawSprite(halves, 0, 955, 530, 1, 1, 0, tk::kWhite, 1); },
+       red, black},
+      {"the picture faded", [&] { c.drawSprite(fondo, 0, 0, 0, 1, 1, 0, tk::kWhite, 200.0 / 255); },
+       0xFF00009Cu, 0xFF00009Cu},
+      {"the picture under a clip box",
+       [&] {
+         c.setClip({100, 100, 1800, 1000});
+         c.drawSprite(fondo, 0, 0, 0, 1, 1, 0, tk::kWhite, 1);
+         c.clearClip();
+       },
+       blue, black},
+      {"a rectangle first",
+       [&] {
+         c.setColor({255, 0, 0});
+         c.drawRect(900, 500, 1000, 600, false);
+       },
+       red, black},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    wide.scribble();
+    c.beginFrame(0, 0);
+    k.draw();
+    c.endFrame();
+    EXPECT_EQ(wide.at(bar + 960, 540), k.middle);
+    EXPECT_EQ(wide.at(bar + 5, 5), k.corner);
+    EXPECT_EQ(wide.at(5, 540), black) << "the left bar";
+    EXPECT_EQ(wide.at(WideSurface::kW - 5, 1075), black) << "the right bar";
+  }
+}
+
+// Text, outlined text and sprites under a clip box look the same whether the canvas blends them
+// or SDL's software renderer does, but for rounding.
+TEST_F(SdlCanvasTest, TextAndClippedSpritesMatchSdlsSoftwareRenderer) {
+  Picture pictures[2];
+  for (auto sprites : {tk::sdl::ShotRenderer::Sprites::Ours, tk::sdl::ShotRenderer::Sprites::Sdl}) {
+    tk::sdl::ShotRenderer shot(assets, fonts, sprites);
+    ASSERT_TRUE(shot.ok());
+    tk::Canvas& c = shot.canvas();
+    c.beginFrame(0, 0);
+    c.setColor({40, 90, 160});
+    c.drawRect(0, 0, 1920, 1080);
+    c.setFont(font);
+    c.setColor(tk::kWhite);
+    c.drawText(100, 100, "¡Hola, señor Ñandú!");
+    c.setColor({250, 200, 20});
+    c.drawText(100, 200, "Puntaje: 2400\nRécord: 2210");
+    c.text().alpha = 0.45;
+    c.drawText(100, 400, "A medias");
+    c.text().alpha = 1;
+    c.setColor({109, 192, 110});
+    c.drawTextOutlined(100, 500, "+50", {20, 40, 20}, 3);
+    c.setClip({600, 600, 700, 650});
+    c.drawSprite(halves, 0, 640, 610, 3, 3, 0, tk::kWhite, 1);
+    c.drawText(600, 620, "cortado");
+    c.clearClip();
+    c.endFrame();
+    std::string path = (dir.path() / "text.png").string(), error;
+    ASSERT_TRUE(shot.savePng(path, error)) << error;
+    pictures[sprites == tk::sdl::ShotRenderer::Sprites::Sdl] = load(path);
+    ASSERT_TRUE(pictures[sprites == tk::sdl::ShotRenderer::Sprites::Sdl].s);
+  }
+  tronkel::test::Difference d = tronkel::test::difference(pictures[0], pictures[1], 2);
+  EXPECT_LE(d.largest, 4);
+  EXPECT_LE(d.beyondSmall, size_t(tk::kDisplayWidth) * tk::kDisplayHeight / 5000);
+  // The clip box cuts our sprite as it cuts SDL's: nothing of it past the box's right edge.
+  EXPECT_TRUE(near(pictures[0].at(705, 620), {40, 90, 160}, 0));
+  EXPECT_TRUE(near(pictures[0].at(650, 620), {255, 0, 0}, 0));
 }
 
 }  // namespace

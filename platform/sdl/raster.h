@@ -38,9 +38,42 @@ struct Target {
   int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };
 
+// A part of the target in pixels, [x0, x1) x [y0, y1).
+struct Area {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // The whole picture stretched over the w x h pixels at (x, y), nearest pixel, tinted by `tint`
 // and faded by `alpha` (0 to 255), blended over what is there.
 void blend(const Picture& pic, const Target& t, int x, int y, int w, int h, tk::Color tint,
            uint8_t alpha);
+
+// A frame's pictures, gathered to be blended together: the target is then shared out by rows
+// among the work pool's threads, each blending every picture's part in its rows in the order
+// they were added, so that the result is the same as blending them one after another.
+class Batch {
+ public:
+  // As blend(), cut to `clip` as well; the picture must live until run().
+  void add(const Picture& pic, const Target& t, const Area& clip, int x, int y, int w, int h,
+           tk::Color tint, uint8_t alpha);
+  bool empty() const { return items_.empty(); }
+  // Blends everything added into `t` and empties the batch.
+  void run(const Target& t);
+
+  struct Item {
+    const Picture* pic;
+    int x, y, x0, x1, y0, y1;  // where it was placed and the part of it drawn
+    uint32_t incY;
+    size_t cols;  // its first entry in cols_
+    bool contiguous;
+    tk::Color tint;
+    uint8_t alpha;
+  };
+
+ private:
+  std::vector<Item> items_;
+  std::vector<int> cols_;  // the picture's column for each target column, item after item
+  double area_ = 0;
+};
 
 }  // namespace tk::sdl

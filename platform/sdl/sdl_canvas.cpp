@@ -8,7 +8,9 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <numbers>
 #include <thread>
@@ -18,6 +20,7 @@
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/raster.h"
+#include "platform/work_pool.h"
 
 namespace tk::sdl {
 
@@ -41,6 +44,26 @@ void giveBackFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
 #endif
+}
+
+// A rendered line as our blending wants it.
+Picture surfacePicture(SDL_Surface* s) {
+  Picture p;
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                          ? s
+                          : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return p;
+  SDL_LockSurface(argb);
+  p.w = argb->w;
+  p.h = argb->h;
+  p.px.resize(size_t(p.w) * size_t(p.h));
+  for (int y = 0; y < p.h; ++y)
+    std::memcpy(&p.px[size_t(y) * size_t(p.w)],
+                static_cast<const uint8_t*>(argb->pixels) + size_t(y) * size_t(argb->pitch),
+                size_t(p.w) * 4);
+  SDL_UnlockSurface(argb);
+  if (argb != s) SDL_FreeSurface(argb);
+  return p;
 }
 
 uint8_t alpha8(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
@@ -129,6 +152,15 @@ struct SdlCanvas::Impl {
   // frame, the renderer's scale and the letterbox's corner in pixels, and the pictures.
   bool soft = false;
   Target target;
+  int surfaceW = 0, surfaceH = 0;
+  uint32_t black = 0;  // the clear's colour in the target's layout
+  // The sprites drawn by us since SDL last drew, blended together when SDL draws next or the
+  // frame ends; the clip box in the target's pixels.
+  Batch batch;
+  Area clipPx{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  // The frame's clear, put off until it is known whether a full-screen opaque picture comes
+  // first and hides all of it.
+  bool clearOwed = false;
   float scaleX = 1, scaleY = 1;
   int offsetX = 0, offsetY = 0;
   std::unordered_map<int64_t, Picture> pictures;
@@ -144,6 +176,7 @@ struct SdlCanvas::Impl {
   int accel = -1;  // is the renderer a graphics card's (-1: not asked yet)
   struct TextTexture {
     SDL_Texture* tex = nullptr;
+    Picture pic;  // instead of the texture when sprites are drawn by us
     int w = 0, h = 0;
     uint64_t used = 0;
   };
@@ -252,9 +285,13 @@ struct SdlCanvas::Impl {
     bool was = soft;
     pickTarget();
     if (soft == was) return;
-    // Turned pictures are kept in the form of the drawer that made them.
+    // Turned pictures and text lines are kept in the form of the drawer that made them.
     for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
     turned.clear();
+    for (auto* cache : {&texts, &outlines}) {
+      for (auto& [k, t] : *cache) SDL_DestroyTexture(t.tex);
+      cache->clear();
+    }
   }
 
   void pickTarget() {
@@ -268,6 +305,9 @@ struct SdlCanvas::Impl {
     SDL_RenderGetViewport(renderer, &vp);
     offsetX = int(std::lround(vp.x * scaleX));
     offsetY = int(std::lround(vp.y * scaleY));
+    surfaceW = s->w;
+    surfaceH = s->h;
+    black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
     target.px = static_cast<uint32_t*>(s->pixels);
     target.pitch = s->pitch / 4;
     target.clipX = offsetX;
@@ -281,9 +321,44 @@ struct SdlCanvas::Impl {
   // renderer places a copy: scaled, then cut to whole pixels toward zero.
   void softDraw(const Picture& pic, float x, float y, float w, float h, tk::Color tint,
                 uint8_t alpha) {
-    SDL_RenderFlush(renderer);  // what SDL still holds goes under the sprite
-    blend(pic, target, int(x * scaleX) + offsetX, int(y * scaleY) + offsetY, int(w * scaleX),
-          int(h * scaleY), tint, alpha);
+    int px = int(x * scaleX) + offsetX, py = int(y * scaleY) + offsetY, pw = int(w * scaleX),
+        ph = int(h * scaleY);
+    if (clearOwed) {
+      const Target& t = target;
+      bool hides = pic.opaque && alpha == 255 && tint == tk::kWhite && px <= t.clipX &&
+                   py <= t.clipY && px + pw >= t.clipX + t.clipW && py + ph >= t.clipY + t.clipH &&
+                   clipPx.x0 <= t.clipX && clipPx.y0 <= t.clipY && clipPx.x1 >= t.clipX + t.clipW &&
+                   clipPx.y1 >= t.clipY + t.clipH;
+      clear(hides);
+    }
+    batch.add(pic, target, clipPx, px, py, pw, ph, tint, alpha);
+  }
+
+  // Pays the frame's clear: the whole surface, or with `outsideOnly` the letterbox around the
+  // layout alone.
+  void clear(bool outsideOnly) {
+    clearOwed = false;
+    const Target& t = target;
+    tk::inBands(surfaceH, double(surfaceW) * surfaceH, [&](int from, int to) {
+      for (int row = from; row < to; ++row) {
+        uint32_t* line = t.px + size_t(row) * size_t(t.pitch);
+        bool inside = row >= t.clipY && row < t.clipY + t.clipH;
+        if (!outsideOnly || !inside) {
+          std::fill(line, line + surfaceW, black);
+          continue;
+        }
+        std::fill(line, line + t.clipX, black);
+        std::fill(line + t.clipX + t.clipW, line + surfaceW, black);
+      }
+    });
+  }
+
+  // Before SDL draws: the clear is paid and our sprites so far go under what it draws.
+  void beforeSdlDraws() {
+    if (clearOwed) clear(false);
+    if (batch.empty()) return;
+    SDL_RenderFlush(renderer);  // what SDL still holds goes under our sprites
+    batch.run(target);
   }
 
   // The size in the window's pixels that a full-screen picture's texture is made at, when the
@@ -463,13 +538,16 @@ struct SdlCanvas::Impl {
       SDL_Surface* s = fonts.renderLine(font, line);
       if (!s) return nullptr;
       TextTexture t;
-      t.tex = SDL_CreateTextureFromSurface(renderer, s);
       t.w = s->w;
       t.h = s->h;
+      if (soft)
+        t.pic = surfacePicture(s);
+      else
+        t.tex = SDL_CreateTextureFromSurface(renderer, s);
       SDL_FreeSurface(s);
-      if (!t.tex) return nullptr;
-      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-      it = texts.emplace(std::move(key), t).first;
+      if (!t.tex && t.pic.px.empty()) return nullptr;
+      if (t.tex) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      it = texts.emplace(std::move(key), std::move(t)).first;
     }
     it->second.used = frame;
     return &it->second;
@@ -519,14 +597,20 @@ struct SdlCanvas::Impl {
       SDL_UnlockSurface(glyphs);
       SDL_FreeSurface(glyphs);
       TextTexture t;
-      t.tex =
-          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
-      if (!t.tex) return nullptr;
-      SDL_UpdateTexture(t.tex, nullptr, out.data(), ow * 4);
-      SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
       t.w = ow;
       t.h = oh;
-      it = outlines.emplace(std::move(key), t).first;
+      if (soft) {
+        t.pic.w = ow;
+        t.pic.h = oh;
+        t.pic.px = std::move(out);
+      } else {
+        t.tex =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, ow, oh);
+        if (!t.tex) return nullptr;
+        SDL_UpdateTexture(t.tex, nullptr, out.data(), ow * 4);
+        SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+      }
+      it = outlines.emplace(std::move(key), std::move(t)).first;
     }
     it->second.used = frame;
     return &it->second;
@@ -551,17 +635,23 @@ struct SdlCanvas::Impl {
         // Whole pixels keep the glyphs sharp when the layout is shown 1:1.
         float dx = float(std::round(left - viewX)),
               dy = float(std::round(top + lh * double(i) - viewY));
-        SDL_Texture* tex = t->tex;
+        const TextTexture* drawn = t;
         tk::Color c = color;
         SDL_FRect dst{dx, dy, float(t->w), float(t->h)};
         if (pass == 0) {
           int m = 0;
           const TextTexture* o = outlineTexture(st.font, lines[i], outlineWidth, m);
           if (!o) continue;
-          tex = o->tex;
+          drawn = o;
           c = outline;
           dst = SDL_FRect{dx - float(m), dy - float(m), float(o->w), float(o->h)};
         }
+        if (!drawn->tex) {
+          softDraw(drawn->pic, dst.x, dst.y, dst.w, dst.h, c, alpha8(st.alpha));
+          continue;
+        }
+        beforeSdlDraws();
+        SDL_Texture* tex = drawn->tex;
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, alpha8(st.alpha));
         SDL_RenderCopyF(renderer, tex, nullptr, &dst);
@@ -576,19 +666,31 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const tk::Assets& assets, Fonts& fo
 SdlCanvas::~SdlCanvas() = default;
 
 void SdlCanvas::beginFrame(double viewX, double viewY) {
+  flush();
   impl_->viewX = viewX;
   impl_->viewY = viewY;
   ++impl_->frame;
   clip_.reset();  // a clear under a clip box would clear only the box
   SDL_RenderSetClipRect(impl_->renderer, nullptr);
-  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(impl_->renderer);
   impl_->findTarget();
+  impl_->clipPx = Area{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  // Drawing into the pixels ourselves, the clear waits for the first picture.
+  impl_->clearOwed = impl_->soft;
+  if (!impl_->soft) {
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+  }
   impl_->followWindowScale();
+}
+
+void SdlCanvas::flush() {
+  impl_->beforeSdlDraws();
+  SDL_RenderFlush(impl_->renderer);
 }
 
 void SdlCanvas::applyClip() {
   if (!clip_) {
+    impl_->clipPx = Area{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     SDL_RenderSetClipRect(impl_->renderer, nullptr);
     return;
   }
@@ -599,9 +701,15 @@ void SdlCanvas::applyClip() {
   const int y2 = int(std::ceil(clip_->bottom - impl_->viewY));
   SDL_Rect r{x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
   SDL_RenderSetClipRect(impl_->renderer, &r);
+  // Where SDL's software renderer cuts: the box scaled, from the letterbox's corner.
+  Impl& m = *impl_;
+  int px = m.offsetX + int(std::floor(r.x * m.scaleX)),
+      py = m.offsetY + int(std::floor(r.y * m.scaleY));
+  m.clipPx = Area{px, py, px + int(std::ceil(r.w * m.scaleX)), py + int(std::ceil(r.h * m.scaleY))};
 }
 
 void SdlCanvas::endFrame() {
+  flush();
   if (impl_->frame % 60 == 0) impl_->dropUnused();
   for (auto* cache : {&impl_->texts, &impl_->outlines}) {
     uint64_t keep = cache->size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
@@ -649,6 +757,7 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
       return;
     }
     if (!tex) return;
+    impl_->beforeSdlDraws();
     SDL_SetTextureColorMod(tex, blend.r, blend.g, blend.b);
     SDL_SetTextureAlphaMod(tex, alpha8(alpha));
     impl_->setBlend(tex, alpha8(alpha));
@@ -657,6 +766,7 @@ void SdlCanvas::drawSprite(tk::SpriteId sprite, int frame, double x, double y, d
   }
   SDL_Texture* tex = impl_->spriteTexture(sprite, frame);
   if (!tex) return;
+  impl_->beforeSdlDraws();
   // Mirrored, or turned by a graphics card.
   const tk::SpriteDef& d = impl_->assets.spriteDef(sprite);
   double sx = std::abs(xscale), sy = std::abs(yscale);
@@ -684,6 +794,7 @@ void SdlCanvas::drawTextOutlined(double x, double y, const std::string& utf8, tk
 }
 
 void SdlCanvas::drawRect(double x1, double y1, double x2, double y2, bool outline) {
+  impl_->beforeSdlDraws();
   impl_->drawColor(text_.color, text_.alpha);
   if (outline)
     impl_->outlineRect(x1, y1, x2, y2);
@@ -693,6 +804,7 @@ void SdlCanvas::drawRect(double x1, double y1, double x2, double y2, bool outlin
 
 void SdlCanvas::drawCircle(double x, double y, double r, bool outline) {
   if (r <= 0) return;
+  impl_->beforeSdlDraws();
   int n = std::clamp(int(2 * std::numbers::pi * r / 4), 16, 180);
   float cx = float(x - impl_->viewX), cy = float(y - impl_->viewY);
   auto at = [&](int i) {
@@ -720,6 +832,7 @@ void SdlCanvas::drawCircle(double x, double y, double r, bool outline) {
 void SdlCanvas::drawHealthBar(double x1, double y1, double x2, double y2, double amount,
                               tk::Color back, tk::Color minColor, tk::Color maxColor, int direction,
                               bool showBack, bool showBorder) {
+  impl_->beforeSdlDraws();
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   double t = std::clamp(amount, 0.0, 100.0) / 100.0;

@@ -30,6 +30,9 @@ class SdlCanvas : public tk::Canvas {
 
   void beginFrame(double viewX, double viewY) override;
   void endFrame() override;
+  // Blends the sprites still waiting and has SDL finish what it holds back: the renderer's
+  // picture is whole after it (a frame's end does this; what is drawn after it needs it).
+  void flush();
   void drawSprite(tk::SpriteId sprite, int frame, double x, double y, double xscale, double yscale,
                   double angle, tk::Color blend, double alpha) override;
   void drawText(double x, double y, const std::string& utf8) override;

@@ -107,12 +107,16 @@ tk::Canvas& ShotRenderer::canvas() {
   return *impl_->canvas;
 }
 
+void ShotRenderer::flush() {
+  if (impl_->canvas) impl_->canvas->flush();
+}
+
 bool ShotRenderer::savePng(const std::string& path, std::string& error) {
   if (!impl_->renderer) {
     error = "cannot make the offscreen picture: " + std::string(SDL_GetError());
     return false;
   }
-  SDL_RenderFlush(impl_->renderer);
+  if (impl_->canvas) impl_->canvas->flush();
   return savePngFile(impl_->surface, path, error);
 }
 

@@ -25,6 +25,8 @@ class ShotRenderer {
   // False when the surface or the renderer could not be made (then canvas() must not be used).
   bool ok() const;
   tk::Canvas& canvas();
+  // Finishes the drawing the renderer still holds back (a frame's cost is only whole after it).
+  void flush();
   // Writes what was drawn since the last beginFrame as a PNG.
   bool savePng(const std::string& path, std::string& error);
 

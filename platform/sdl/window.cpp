@@ -531,6 +531,7 @@ int Window::displayWidth() const {
 void Window::present() {
   for (tk::Overlay* o : impl_->overlays)
     if (o->shown()) o->draw(*impl_->canvas);
+  impl_->canvas->flush();
   SDL_RenderPresent(impl_->renderer);
 }
 
