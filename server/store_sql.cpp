@@ -186,24 +186,24 @@ std::optional<Statement> countChange(Board board, int64_t season, std::optional<
 
 const char* topAndOwnRow() {
   static const std::string text = [] {
-    // The counts above the row's bucket in each level's parent, in one pass over the levels:
-    // one subquery rather than one a level, which costs the database less to set up each run.
-    std::string levels = "WITH levels(l) AS (VALUES ";
-    for (int level = 0; level < kLevels; ++level)
-      levels += (level ? ", (" : "(") + std::to_string(level) + ")";
-    levels += ") ";
-    const std::string bucket = "(s.score >> (" + std::to_string(kShift) + " * v.l))";
-    const std::string ahead =
-        "(SELECT COALESCE(SUM(r.n), 0) FROM levels v JOIN rank_counts r ON r.board = $1 AND "
-        "r.season = $2 AND r.level = v.l AND r.bucket BETWEEN " +
-        bucket + " + 1 AND (" + bucket + " | " + std::to_string((1 << kShift) - 1) +
-        ")) + (SELECT COUNT(*) FROM scores o WHERE o.board = $1 AND o.season = $2 AND o.score = "
+    // A range of the counts for each level, each its own subquery: a join of the levels with the
+    // counts was planned as a pass over every count once the database knew its sizes.
+    std::string ahead;
+    for (int level = 0; level < kLevels; ++level) {
+      std::string bucket = "(s.score >> " + std::to_string(level * kShift) + ")";
+      ahead +=
+          "(SELECT COALESCE(SUM(r.n), 0) FROM rank_counts r WHERE r.board = $1 AND "
+          "r.season = $2 AND r.level = " +
+          std::to_string(level) + " AND r.bucket BETWEEN " + bucket + " + 1 AND (" + bucket +
+          " | " + std::to_string((1 << kShift) - 1) + ")) + ";
+    }
+    ahead +=
+        "(SELECT COUNT(*) FROM scores o WHERE o.board = $1 AND o.season = $2 AND o.score = "
         "s.score AND (o.submitted < s.submitted OR (o.submitted = s.submitted AND o.player < "
         "s.player)) AND o.hidden = 0)";
     // The top rows are a subquery of their own, which both engines take with its own order
     // and limit.
-    return levels +
-           "SELECT * FROM (SELECT 0, s.player, p.name, s.score, 0 FROM scores s JOIN players p "
+    return "SELECT * FROM (SELECT 0, s.player, p.name, s.score, 0 FROM scores s JOIN players p "
            "ON p.id = s.player WHERE s.board = $1 AND s.season = $2 AND s.hidden = 0 ORDER BY "
            "s.score DESC, s.submitted, s.player LIMIT $3) AS top UNION ALL SELECT 1, s.player, "
            "p.name, s.score, " +
