@@ -192,8 +192,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tronkel_web_where(const char* kind) 
 }
 
 // The painter's results: room for a sprite frame's RGBA bytes (or a sound's samples), which the
-// page fills, then the hand-over, checked against the name the painter gave it. A result that
-// does not fit (another build's painter) is dropped, and the game paints it itself.
+// page fills, then the hand-over, checked against the name the painter gave it. The hand-over
+// answers 1 when taken, 0 when not needed any more (made here meanwhile) and -1 when the result
+// is not the game's (another build's painter): the page then lets the painter go.
 extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* tronkel_web_picture_room(int id, int frame, int bytes) {
   const tk::Assets& a = tronkel::gameAssets();
   if (id < 0 || id >= a.spriteCount() || frame < 0) return nullptr;
@@ -208,7 +209,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tronkel_web_picture_done(int id, int frame, 
   tk::Image img = std::move(it->second);
   picturesComing.erase(it);
   const tk::Assets& a = tronkel::gameAssets();
-  return name && a.spriteDef(id).name == name && a.adopt(id, frame, std::move(img));
+  if (!name || a.spriteDef(id).name != name) return -1;
+  return a.adopt(id, frame, std::move(img));
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int16_t* tronkel_web_sound_room(int id, int samples) {
   const tk::Assets& a = tronkel::gameAssets();
@@ -222,7 +224,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tronkel_web_sound_done(int id, const char* n
   if (it == soundsComing.end()) return 0;
   std::vector<int16_t> samples = std::move(it->second);
   soundsComing.erase(it);
-  if (!mixer || !name || tronkel::gameAssets().soundDef(id).name != name) return 0;
+  if (!name || tronkel::gameAssets().soundDef(id).name != name) return -1;
+  if (!mixer) return 0;
   mixer->adoptSamples(id, samples);
   return 1;
 }
