@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The painter's side of the web worker (put before the painter's program, web/painter_main.cpp):
 // it works through the painter's plan, one picture or sound at a time, and posts each to the
-// page as it is made; what the page asks for goes first. The page starts the worker with the
-// painter's program file as its script and the name of its WebAssembly after the '#'.
+// page as it is made; what the page asks for goes first. The page fetches the painter's two
+// files itself (through its service worker, so offline too) and starts the worker with a small
+// loader that sets Module.wasmBinary and runs this program; what the page asked for meanwhile
+// waits in self.tronkelEarly.
 'use strict';
-var Module = {
-  locateFile: function (name) {
-    return name.endsWith('.wasm') && self.location.hash ? decodeURIComponent(self.location.hash.slice(1)) : name;
-  },
-  print: function (text) { console.log('painter: ' + text); },
-  printErr: function (text) { console.warn('painter: ' + text); },
-  onRuntimeInitialized: function () {
-    plan = JSON.parse(Module.UTF8ToString(Module._tronkel_painter_plan()));
-    postMessage({ ready: true });
-    soon();
-  }
+Module.print = function (text) { console.log('painter: ' + text); };
+Module.printErr = function (text) { console.warn('painter: ' + text); };
+Module.onRuntimeInitialized = function () {
+  plan = JSON.parse(Module.UTF8ToString(Module._tronkel_painter_plan()));
+  postMessage({ ready: true });
+  soon();
 };
 var plan = null, asked = [], made = {}, waiting = false;
 var keyOf = function (job) { return 'sound' in job ? 's' + job.sound : job.sprite + ':' + job.frame; };
@@ -25,6 +22,7 @@ self.onmessage = function (e) {
     soon();
   }
 };
+(self.tronkelEarly || []).forEach(self.onmessage);
 
 // One job a turn of the worker's loop, so that the page's requests come in between.
 function soon() {
