@@ -5,9 +5,11 @@
 // is typed into the dialog as phone keyboards type (composition, a dead key, autocorrect), a run
 // is played by touch, paused by Back, by a hidden tab and by turning the phone upright, and
 // lost; the after-game screen reads the table from a loopback score server, a reload keeps the
-// name and the coins, a second tab is refused, the page plays offline from its service worker,
-// an update arrives whole, and a stalled download offers a retry. The save file then opens in
-// the desktop build too.
+// name and the coins, a second tab is refused (with the Web Locks API and without it), the page
+// plays offline from its service worker with its painter's worker, while the leaderboard says
+// "Sin conexión", an update arrives whole, the name dialog stays above a phone's keyboard, and
+// a stalled download offers a retry. The save file then opens in the desktop build too. With the
+// CPU slowed four times, no main-thread task may reach LONGEST_TASK_MS.
 //
 //   node tests/web/web_test.mjs --web build-web --native build-asan [--out DIR]
 //
