@@ -25,7 +25,8 @@ bool WindowGame::startsFullscreen(const Options& o, const std::string& dataDir) 
          j.value("fullscreen", false);
 }
 
-std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so, int& exitCode) {
+std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so, int& exitCode,
+                                             bool sound) {
   std::unique_ptr<WindowGame> w(new WindowGame);
   std::string error;
   tk::sdl::WindowOptions wo;
@@ -36,9 +37,11 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so
     tk::FileStorage(dir).writeAtomic(kWindowFile, std::vector<uint8_t>(text.begin(), text.end()));
   };
   wo.assets = &gameAssets();
+#ifndef __EMSCRIPTEN__  // a page's icons are the manifest's
   // The same painting as the desktop's icons, at a size window managers show crisply.
   wo.icon = tk::Image(64, 64);
   art::paintIcon(wo.icon);
+#endif
   w->window_ = tk::sdl::Window::open(wo, error);
   if (!w->window_) {
     // Without a display the game can still run headless; other reasons stand on their own.
@@ -64,14 +67,7 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so
     return nullptr;
   }
   g.backends().canvas = &w->window_->canvas();
-  if (auto audio = tk::sdl::MixerAudio::open(gameAssets(), error)) {
-    // The songs play from the disk, beside the pictures kept there, rather than from memory.
-    if (auto folder = gameAssets().cacheFolder(); !folder.empty()) audio->streamSongsFrom(folder);
-    w->audio_ = std::move(audio);
-    g.backends().audio = w->audio_.get();
-  } else {
-    std::fprintf(stderr, "tronkel: no sound (%s); playing on without it\n", error.c_str());
-  }
+  if (sound) w->openSound();
   w->ads_ = std::make_unique<tk::SimAds>([&g](tk::AsyncEvent e) { g.post(std::move(e)); },
                                          gameAssets().font("ftn_puntaje"),
                                          gameAssets().font("ftn_tam_normal"));
@@ -87,6 +83,18 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so
   g.backends().dialogs = w->dialogs_.get();
   w->usePhone(std::make_unique<tk::DesktopPhone>(g.settings()));
   return w;
+}
+
+void WindowGame::openSound() {
+  std::string error;
+  if (auto audio = tk::sdl::MixerAudio::open(gameAssets(), error)) {
+    // The songs play from the disk, beside the pictures kept there, rather than from memory.
+    if (auto folder = gameAssets().cacheFolder(); !folder.empty()) audio->streamSongsFrom(folder);
+    audio_ = std::move(audio);
+    game().backends().audio = audio_.get();
+  } else {
+    std::fprintf(stderr, "tronkel: no sound (%s); playing on without it\n", error.c_str());
+  }
 }
 
 // The game lets go of the window's canvas, the mixer, the adverts, the dialogs, the phone and the

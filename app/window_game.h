@@ -29,7 +29,11 @@ class WindowGame {
 
   // Opens the window and puts the game together. On failure prints one line on stderr and
   // returns nullptr with the process's exit code in exitCode.
-  static std::unique_ptr<WindowGame> open(const Options& o, SessionOptions so, int& exitCode);
+  // `sound` false leaves the sound to openSound() (a page opens it in a turn of its own).
+  static std::unique_ptr<WindowGame> open(const Options& o, SessionOptions so, int& exitCode,
+                                          bool sound = true);
+  // Opens the mixer for the game; without a sound device it plays on silent, saying so.
+  void openSound();
   // Full screen at start: --fullscreen or --window, else as the player last left it in this
   // data folder (window.json there), else a window.
   static bool startsFullscreen(const Options& o, const std::string& dataDir);
@@ -39,6 +43,7 @@ class WindowGame {
   Session& session() { return *session_; }
   tk::Game& game();
   tk::sdl::Window& window() { return *window_; }
+  tk::Audio* audio() { return audio_.get(); }  // nullptr without a sound device
   // Backends of the platform the window runs on, in place of the desktop's.
   void usePhone(std::unique_ptr<tk::Phone> phone);
   void useStorage(std::unique_ptr<tk::Storage> storage);

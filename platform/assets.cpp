@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/assets.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #if defined(__GLIBC__)
@@ -173,6 +174,26 @@ void Assets::paintAheadFrame(SpriteId id, int frame) const {
 void Assets::forget(SpriteId id, int frame) const {
   std::lock_guard lock(imagesMutex_);
   images_.erase(imageKey(id, frame));
+}
+
+bool Assets::has(SpriteId id, int frame) const {
+  const SpriteDef& d = sprites_.at(id);
+  if (d.frames > 0) frame = ((frame % d.frames) + d.frames) % d.frames;
+  std::lock_guard lock(imagesMutex_);
+  return images_.count(imageKey(id, frame)) != 0;
+}
+
+bool Assets::adopt(SpriteId id, int frame, Image img) const {
+  if (id < 0 || id >= spriteCount()) return false;
+  const SpriteDef& d = sprites_[size_t(id)];
+  if (frame < 0 || frame >= std::max(d.frames, 1) || img.w != d.w || img.h != d.h ||
+      img.rgba.size() != size_t(d.w) * size_t(d.h) * 4)
+    return false;
+  int64_t key = imageKey(id, frame);
+  std::lock_guard lock(imagesMutex_);
+  if (images_.count(key) || painting_.count(key)) return false;
+  images_.emplace(key, std::make_shared<const Image>(std::move(img)));
+  return true;
 }
 
 void Assets::usePictureCache(std::shared_ptr<const PictureCache> cache) const {

@@ -109,6 +109,12 @@ class Assets {
   // Drops the painted copy of a frame that its user keeps in a form of its own (a texture); a
   // later image() paints it again.
   void forget(SpriteId id, int frame) const;
+  // Whether a frame is painted and kept here now (nothing is painted to find out).
+  bool has(SpriteId id, int frame) const;
+  // Takes a frame painted elsewhere (a page's painter in a web worker) as if painted here;
+  // false, and nothing changes, when the picture is not of the frame's size or the frame is
+  // already painted or being painted.
+  bool adopt(SpriteId id, int frame, Image img) const;
   // Reads pictures from the cache on disk before painting them, and keeps there those painted
   // until storePictures(false): the pictures of the first frame, which every start needs.
   void usePictureCache(std::shared_ptr<const PictureCache> cache) const;

@@ -4,11 +4,12 @@
 // good and never mixes two versions), the web app manifest, the service worker that keeps them
 // for offline play, and a brotli and a gzip copy of every file that shrinks.
 //   node scripts/web-site.mjs BUILD_DIR SOURCE_DIR ICON_TOOL OUT_DIR
-// BUILD_DIR holds tronkel.js, tronkel.wasm and tronkel.data; SOURCE_DIR is the repository;
+// BUILD_DIR holds tronkel.js, tronkel.wasm and tronkel.data (and the painter's
+// tronkel_painter.js and tronkel_painter.wasm); SOURCE_DIR is the repository;
 // ICON_TOOL is the icon painter built for node (tronkel_web_icon.js).
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { chmodSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, renameSync, mkdtempSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync, renameSync, mkdtempSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { brotliCompressSync, constants, deflateSync, gzipSync } from 'node:zlib';
 
@@ -66,6 +67,9 @@ function put(name, bytes, hashed = true) {
 }
 
 for (const name of ['tronkel.js', 'tronkel.wasm', 'tronkel.data']) put(name, readFileSync(join(build, name)));
+// The painter's worker and its program; a page without them paints on its own thread.
+for (const name of ['tronkel_painter.js', 'tronkel_painter.wasm'])
+  if (existsSync(join(build, name))) put(name, readFileSync(join(build, name)));
 
 const icons = [
   { name: 'icon-192.png', size: 192, purpose: 'any' },

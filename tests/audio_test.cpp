@@ -41,6 +41,54 @@ TEST(MixerAudioTest, ResumeAllBringsBackEveryPausedSoundThosePausedOneByOneToo) 
   EXPECT_FALSE(audio->isPlaying(song) || audio->isPaused(song));
 }
 
+// A page makes its sounds in a web worker: a looping sound played before its samples come is
+// taken as playing (or paused) and starts when they come, unless stopped meanwhile; a sound
+// played once before then is left out. Nothing is synthesised here.
+TEST(MixerAudioTest, SoundsMadeElsewhereStartWhenTheyComeIfStillWanted) {
+  tk::Assets assets;
+  int synths = 0;
+  auto counted = [&synths] {
+    ++synths;
+    return tone();
+  };
+  tk::SoundId song = assets.addSound({"cancion_lejana", true, counted});
+  tk::SoundId paused = assets.addSound({"bucle_pausado", false, counted});
+  tk::SoundId stopped = assets.addSound({"bucle_parado", false, counted});
+  tk::SoundId once = assets.addSound({"efecto_lejano", false, counted});
+  std::string error;
+  auto audio = tk::sdl::MixerAudio::open(assets, error);
+  if (!audio) GTEST_SKIP() << "no sound device: " << error;
+  SDL_Delay(5);  // see above: a pause in the first millisecond reads as none
+  std::vector<tk::SoundId> asked;
+  audio->synthElsewhere([&](tk::SoundId s) {
+    asked.push_back(s);
+    return true;
+  });
+  audio->play(song, true);
+  audio->play(paused, true);
+  audio->pause(paused);
+  audio->play(stopped, true);
+  audio->stop(stopped);
+  audio->play(once, false);
+  EXPECT_TRUE(audio->isPlaying(song));
+  EXPECT_TRUE(audio->isPaused(paused));
+  EXPECT_FALSE(audio->isPlaying(stopped) || audio->isPaused(stopped));
+  EXPECT_FALSE(audio->isPlaying(once));
+  EXPECT_EQ(asked, (std::vector<tk::SoundId>{song, paused, stopped, once}));
+  for (tk::SoundId s : {song, paused, stopped, once}) audio->adoptSamples(s, tone());
+  EXPECT_TRUE(audio->isPlaying(song));
+  EXPECT_TRUE(audio->isPaused(paused));
+  EXPECT_FALSE(audio->isPlaying(stopped) || audio->isPaused(stopped));
+  EXPECT_FALSE(audio->isPlaying(once)) << "a sound played once is not played late";
+  audio->play(once, false);
+  EXPECT_TRUE(audio->isPlaying(once)) << "once it is here it plays";
+  audio->resume(paused);
+  EXPECT_TRUE(audio->isPlaying(paused));
+  EXPECT_EQ(synths, 0);
+  EXPECT_EQ(asked.size(), 4u);
+  audio->stopAll();
+}
+
 // Songs given a folder play from their file there: written once, read by later runs without
 // being synthesised again, and made again when the file is damaged. A folder that cannot be
 // made leaves the song in memory, still playing.

@@ -136,6 +136,40 @@ TEST(PictureCache, ADamagedFileIsPaintedAndWrittenAgain) {
   }
 }
 
+// A page paints in a web worker and hands each frame over: taken as if painted here, and only
+// when it is of the frame's size and the frame is not painted already.
+TEST(PictureCache, AFramePaintedElsewhereIsTakenAsIfPaintedHere) {
+  Counted c;
+  tk::Image mine(7, 5);
+  for (size_t i = 0; i < mine.rgba.size(); ++i) mine.rgba[i] = uint8_t(200 - i);
+  EXPECT_FALSE(c.assets.has(c.id, 1));
+  struct Case {
+    const char* what;
+    tk::SpriteId id;
+    int frame, w, h;
+  } refused[] = {{"another size", c.id, 1, 5, 7},
+                 {"a frame the sprite lacks", c.id, 2, 7, 5},
+                 {"a sprite that does not exist", c.id + 1, 0, 7, 5},
+                 {"a negative frame", c.id, -1, 7, 5}};
+  for (const Case& k : refused)
+    EXPECT_FALSE(c.assets.adopt(k.id, k.frame, tk::Image(k.w, k.h))) << k.what;
+  EXPECT_FALSE(c.assets.has(c.id, 1));
+  ASSERT_TRUE(c.assets.adopt(c.id, 1, mine));
+  EXPECT_TRUE(c.assets.has(c.id, 1));
+  EXPECT_TRUE(c.assets.has(c.id, 3)) << "frames wrap round as in image()";
+  EXPECT_EQ(c.assets.image(c.id, 1).rgba, mine.rgba);
+  EXPECT_EQ(c.paints, 0);
+  // Painted here first: a frame that comes later changes nothing.
+  const std::vector<uint8_t> painted = c.assets.image(c.id, 0).rgba;
+  EXPECT_FALSE(c.assets.adopt(c.id, 0, mine));
+  EXPECT_EQ(c.assets.image(c.id, 0).rgba, painted);
+  EXPECT_EQ(c.paints, 1);
+  // Let go (its texture keeps it), it may be handed over again.
+  c.assets.forget(c.id, 1);
+  EXPECT_FALSE(c.assets.has(c.id, 1));
+  EXPECT_TRUE(c.assets.adopt(c.id, 1, mine));
+}
+
 TEST(PictureCache, PreparedFramesArePaintedOnceWhileDrawingWaitsForThem) {
   tronkel::test::TempDir dir;
   auto cache = std::make_shared<tk::PictureCache>(dir.path(), "b1");

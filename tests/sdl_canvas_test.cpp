@@ -492,6 +492,83 @@ TEST_F(SdlCanvasTest, APictureMadeAheadIsDrawnOnlyInTheFormItIsWanted) {
   }
 }
 
+// A page's painter paints in a web worker: a frame it will bring is left out of the frames drawn
+// until the assets have it, then drawn as it was painted there; with no painter to ask, a frame
+// is painted here as before.
+TEST_F(SdlCanvasTest, AFramePaintedElsewhereIsLeftOutUntilItArrives) {
+  int paints = 0;
+  auto solid = [&paints](tk::Color col) {
+    return [&paints, col](tk::Image& img, int) {
+      ++paints;
+      for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        img.rgba[i] = col.r;
+        img.rgba[i + 1] = col.g;
+        img.rgba[i + 2] = col.b;
+        img.rgba[i + 3] = 255;
+      }
+    };
+  };
+  tk::SpriteId far = assets.addSprite({"spr_lejana", 40, 20, 0, 0, 1, {}, solid({200, 0, 0})});
+  tk::SpriteId here = assets.addSprite({"spr_cercana", 40, 20, 0, 0, 1, {}, solid({0, 0, 200})});
+  tk::sdl::ShotRenderer shot(assets, fonts, tk::sdl::ShotRenderer::Sprites::Sdl);
+  ASSERT_TRUE(shot.ok());
+  auto* canvas = dynamic_cast<tk::sdl::SdlCanvas*>(&shot.canvas());
+  ASSERT_NE(canvas, nullptr);
+  std::vector<tk::SpriteId> asked;
+  canvas->paintElsewhere([&](tk::SpriteId id, int frame) {
+    EXPECT_EQ(frame, 0);
+    asked.push_back(id);
+    return id == far;  // the painter brings only this one
+  });
+  const std::string path = (dir.path() / "shot.png").string();
+  auto frame = [&] {
+    tk::Canvas& c = shot.canvas();
+    c.beginFrame(0, 0);
+    c.drawSprite(far, 0, 100, 100);
+    c.drawSprite(here, 0, 300, 100);
+    c.endFrame();
+    std::string error;
+    EXPECT_TRUE(shot.savePng(path, error)) << error;
+    return load(path);
+  };
+  for (int i = 0; i < 2; ++i) {
+    Picture p = frame();
+    ASSERT_TRUE(p.s);
+    EXPECT_TRUE(near(p.at(120, 110), tk::kBlack)) << "left out while it is painted elsewhere";
+    EXPECT_TRUE(near(p.at(320, 110), {0, 0, 200})) << "no painter for it: painted here";
+  }
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(asked, (std::vector<tk::SpriteId>{far, here, far})) << "asked again until it comes";
+  tk::Image green(40, 20);
+  for (size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i + 1] = green.rgba[i + 3] = 255;
+  ASSERT_TRUE(assets.adopt(far, 0, std::move(green)));
+  Picture p = frame();
+  ASSERT_TRUE(p.s);
+  EXPECT_TRUE(near(p.at(120, 110), {0, 255, 0})) << "drawn as it was painted elsewhere";
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(asked.size(), 3u);
+}
+
+// The page's tests ask whether a line was on the last frame (in any font).
+TEST_F(SdlCanvasTest, ALineOfTextIsKnownToBeDrawnOnlyOnItsFrame) {
+  tk::sdl::ShotRenderer shot(assets, fonts);
+  ASSERT_TRUE(shot.ok());
+  auto* canvas = dynamic_cast<tk::sdl::SdlCanvas*>(&shot.canvas());
+  ASSERT_NE(canvas, nullptr);
+  tk::Canvas& c = shot.canvas();
+  c.beginFrame(0, 0);
+  c.setFont(font);
+  c.drawText(100, 100, "Sin conexión\nOtra línea");
+  c.endFrame();
+  EXPECT_TRUE(canvas->drewText("Sin conexión"));
+  EXPECT_TRUE(canvas->drewText("Otra línea"));
+  EXPECT_FALSE(canvas->drewText("Sin conexi"));
+  EXPECT_FALSE(canvas->drewText("Sin conexión\nOtra línea"));
+  c.beginFrame(0, 0);
+  c.endFrame();
+  EXPECT_FALSE(canvas->drewText("Sin conexión")) << "the next frame did not draw it";
+}
+
 }  // namespace
 
 namespace {

@@ -76,6 +76,13 @@ struct MixerAudio::Impl {
   int volumeFor(tk::SoundId s) const {
     return assets.soundDef(s).song ? musicVolume : effectsVolume;
   }
+  std::function<bool(tk::SoundId)> elsewhere;  // see synthElsewhere
+  // Looping sounds played while still being made elsewhere: started when they come, and
+  // paused then if they were paused meanwhile.
+  struct Waiting {
+    bool paused = false;
+  };
+  std::unordered_map<tk::SoundId, Waiting> waiting;
 
   ~Impl() {
     if (mixerOpen) {
@@ -97,6 +104,10 @@ struct MixerAudio::Impl {
     if (!tried[size_t(s)]) {
       tried[size_t(s)] = true;
       const tk::SoundDef& def = assets.soundDef(s);
+      if (def.synth && elsewhere && elsewhere(s)) {
+        tried[size_t(s)] = false;  // it comes later
+        return nullptr;
+      }
       if (def.synth) chunks[size_t(s)] = makeChunk(def.synth());
       if (Mix_Chunk* c = chunks[size_t(s)]) Mix_VolumeChunk(c, volumeFor(s));
     }
@@ -175,7 +186,11 @@ void MixerAudio::play(tk::SoundId s, bool loop) {
     return;
   }
   Mix_Chunk* c = impl_->chunk(s);
-  if (!c) return;
+  if (!c) {
+    if (loop && impl_->valid(s) && !impl_->tried[size_t(s)]) impl_->waiting[s] = {};
+    return;
+  }
+  impl_->waiting.erase(s);
   int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
   if (ch < 0) {
     // Every channel busy: make room rather than drop the sound.
@@ -185,7 +200,25 @@ void MixerAudio::play(tk::SoundId s, bool loop) {
   if (ch >= 0) impl_->live(s).push_back(ch);
 }
 
+void MixerAudio::synthElsewhere(std::function<bool(tk::SoundId)> ask) {
+  impl_->elsewhere = std::move(ask);
+}
+
+void MixerAudio::adoptSamples(tk::SoundId s, const std::vector<int16_t>& samples) {
+  if (!impl_->valid(s) || impl_->tried[size_t(s)]) return;
+  impl_->tried[size_t(s)] = true;
+  impl_->chunks[size_t(s)] = makeChunk(samples);
+  if (Mix_Chunk* c = impl_->chunks[size_t(s)]) Mix_VolumeChunk(c, impl_->volumeFor(s));
+  auto w = impl_->waiting.find(s);
+  if (w == impl_->waiting.end()) return;
+  bool paused = w->second.paused;
+  impl_->waiting.erase(w);
+  play(s, true);
+  if (paused) pause(s);
+}
+
 void MixerAudio::stop(tk::SoundId s) {
+  impl_->waiting.erase(s);
   if (impl_->isSong(s)) {
     Mix_HaltMusic();
     impl_->song = -1;
@@ -195,16 +228,19 @@ void MixerAudio::stop(tk::SoundId s) {
 }
 
 void MixerAudio::pause(tk::SoundId s) {
+  if (auto w = impl_->waiting.find(s); w != impl_->waiting.end()) w->second.paused = true;
   if (impl_->isSong(s)) Mix_PauseMusic();
   for (int ch : impl_->live(s)) Mix_Pause(ch);
 }
 
 void MixerAudio::resume(tk::SoundId s) {
+  if (auto w = impl_->waiting.find(s); w != impl_->waiting.end()) w->second.paused = false;
   if (impl_->isSong(s)) Mix_ResumeMusic();
   for (int ch : impl_->live(s)) Mix_Resume(ch);
 }
 
 bool MixerAudio::isPlaying(tk::SoundId s) const {
+  if (auto w = impl_->waiting.find(s); w != impl_->waiting.end()) return !w->second.paused;
   if (impl_->isSong(s) && Mix_PlayingMusic() && !Mix_PausedMusic()) return true;
   for (int ch : impl_->live(s))
     if (!Mix_Paused(ch)) return true;
@@ -212,6 +248,7 @@ bool MixerAudio::isPlaying(tk::SoundId s) const {
 }
 
 bool MixerAudio::isPaused(tk::SoundId s) const {
+  if (auto w = impl_->waiting.find(s); w != impl_->waiting.end()) return w->second.paused;
   if (impl_->isSong(s) && Mix_PlayingMusic() && Mix_PausedMusic()) return true;
   for (int ch : impl_->live(s))
     if (Mix_Paused(ch)) return true;
@@ -219,12 +256,14 @@ bool MixerAudio::isPaused(tk::SoundId s) const {
 }
 
 void MixerAudio::pauseAll() {
+  for (auto& [s, w] : impl_->waiting) w.paused = true;
   Mix_Pause(-1);
   Mix_PauseMusic();
 }
 
 // Every paused channel, whoever paused it.
 void MixerAudio::resumeAll() {
+  for (auto& [s, w] : impl_->waiting) w.paused = false;
   Mix_Resume(-1);
   Mix_ResumeMusic();
 }
@@ -252,6 +291,7 @@ void MixerAudio::stopAll() {
   Mix_HaltMusic();
   impl_->song = -1;
   impl_->channels.clear();
+  impl_->waiting.clear();
 }
 
 }  // namespace tk::sdl

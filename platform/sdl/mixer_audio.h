@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Sound through SDL2_mixer. Each sound's samples are synthesised the first time it plays.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/audio.h"
@@ -19,6 +22,12 @@ class MixerAudio : public tk::Audio {
   // whole in memory. A file that is missing or damaged is made again; where the folder cannot
   // be used a song is held in memory as before.
   void streamSongsFrom(std::filesystem::path folder);
+  // Sounds made away from the playing thread (a page's painter in a web worker): asked for a
+  // sound not made yet, `ask` answers true when its samples will come later (adoptSamples). A
+  // sound played before then is left out, but a looping one (a song) starts when it comes, if
+  // it is still wanted.
+  void synthElsewhere(std::function<bool(tk::SoundId)> ask);
+  void adoptSamples(tk::SoundId s, const std::vector<int16_t>& samples);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;

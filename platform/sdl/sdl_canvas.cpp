@@ -200,6 +200,7 @@ struct SdlCanvas::Impl {
   // Pictures without a transparent pixel: drawn at full opacity they are copied, not blended,
   // which the software renderer does many times faster (full-screen backgrounds).
   std::unordered_set<SDL_Texture*> opaque;
+  std::function<bool(tk::SpriteId, int)> elsewhere;  // see paintElsewhere
 
   ~Impl() {
     for (auto& [k, t] : sprites) SDL_DestroyTexture(t);
@@ -428,6 +429,9 @@ struct SdlCanvas::Impl {
     bool fit = fittedSize(d, fw, fh);
     SDL_Texture* tex = nullptr;
     auto made = ahead.find(key);
+    // Being painted elsewhere: left out until it arrives, and then made as any other.
+    if (elsewhere && made == ahead.end() && !assets.has(id, frame) && elsewhere(id, frame))
+      return nullptr;
     if (made != ahead.end() && made->second.w == fw && made->second.h == fh &&
         (!fit || made->second.scale == fitScale))
       tex = makeTexture(made->second.pic);
@@ -909,6 +913,21 @@ void SdlCanvas::fitPicturesToWindow(bool on) {
   if (on == impl_->fitToWindow) return;
   impl_->dropFitted();
   impl_->fitToWindow = on;
+}
+
+void SdlCanvas::paintElsewhere(std::function<bool(tk::SpriteId, int)> ask) {
+  impl_->elsewhere = std::move(ask);
+}
+
+bool SdlCanvas::drewText(const std::string& line) const {
+  // Each line drawn marks its texture with the frame; the key is the font, \x01, the line.
+  for (const auto& [key, t] : impl_->texts) {
+    size_t cut = key.find('\x01');
+    if (t.used == impl_->frame && cut != std::string::npos &&
+        key.compare(cut + 1, std::string::npos, line) == 0)
+      return true;
+  }
+  return false;
 }
 
 int SdlCanvas::cachedSprites() const { return int(impl_->sprites.size()); }

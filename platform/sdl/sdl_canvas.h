@@ -61,6 +61,13 @@ class SdlCanvas : public tk::Canvas {
   // window drawn at `scale`, or whole (w = h = 0). Its first draw uses it when it wants just that
   // form, and otherwise makes its own; one the first frame does not draw is let go.
   void adoptPicture(tk::SpriteId sprite, int frame, Picture pic, int w, int h, float scale);
+  // Pictures painted away from the drawing thread (a page's painter in a web worker): asked for
+  // a frame that is not painted yet, `ask` answers true when the frame will be handed to the
+  // assets later (Assets::adopt). The sprite is left out of the frames drawn until then, rather
+  // than painted here while the page waits.
+  void paintElsewhere(std::function<bool(tk::SpriteId, int)> ask);
+  // Whether the last frame drew this line of text (in any font); for the page's tests.
+  bool drewText(const std::string& line) const;
 
   // Textures held for sprites and for text lines (for tests and the debug log).
   int cachedSprites() const;

@@ -5,9 +5,11 @@
 // is typed into the dialog as phone keyboards type (composition, a dead key, autocorrect), a run
 // is played by touch, paused by Back, by a hidden tab and by turning the phone upright, and
 // lost; the after-game screen reads the table from a loopback score server, a reload keeps the
-// name and the coins, a second tab is refused, the page plays offline from its service worker,
-// an update arrives whole, and a stalled download offers a retry. The save file then opens in
-// the desktop build too.
+// name and the coins, a second tab is refused (with the Web Locks API and without it), the page
+// plays offline from its service worker with its painter's worker, while the leaderboard says
+// "Sin conexión", an update arrives whole, the name dialog stays above a phone's keyboard, and
+// a stalled download offers a retry. The save file then opens in the desktop build too. With the
+// CPU slowed four times, no main-thread task may reach LONGEST_TASK_MS.
 //
 //   node tests/web/web_test.mjs --web build-web --native build-asan [--out DIR]
 //
@@ -40,6 +42,12 @@ const NAME = 'Ñandú Veloz';
 // desktop's shots in software, so edges and gradients differ slightly; a wrong or missing screen
 // is far past both.
 const MEAN = 6, FAR = 0.03;
+// The longest main-thread task allowed with the CPU slowed four times (DevTools' throttling), from
+// the navigation to a run's start. Painting and sound-making are off the page's thread; what is
+// left is the browser's own WebGL set-up, a first full-screen picture's texture and drawing in
+// software on a machine without a GPU: about 150 ms on an idle machine, 570 ms on one loaded
+// three times over. Painting on the page's thread, as before, took 1.2 to 1.4 s idle.
+const LONGEST_TASK_MS = 800;
 
 let passed = 0, failed = 0;
 const report = {};
@@ -177,10 +185,14 @@ const ask = (path, headers = {}) => new Promise((done, fail) => {
       r.status === 200 && r.headers['content-encoding'] === want && r.headers['content-type'] === type &&
       r.headers.vary === 'Accept-Encoding', `${r.status} ${r.headers['content-encoding']} ${r.headers['content-type']}`);
   }
+  // The page's weight: the page, the program, its data and the painter's worker and program.
+  const painterFiles = [/^tronkel_painter\.[0-9a-f]{12}\.js$/, /^tronkel_painter\.[0-9a-f]{12}\.wasm$/].map((re) => fileNamed(siteDir, re));
+  check('the painter\'s worker and program carry a hash in their names', painterFiles.every(Boolean), painterFiles.join(', '));
+  const weighed = ['/', `/${js}`, `/${wasm}`, `/${data}`, ...painterFiles.filter(Boolean).map((f) => `/${f}`)];
   report.wire = {};
   for (const [name, enc] of [['identity', ''], ['gzip', 'gzip'], ['brotli', 'br']]) {
     let n = 0;
-    for (const f of ['/', `/${js}`, `/${wasm}`, `/${data}`]) n += (await ask(f, enc ? { 'Accept-Encoding': enc } : {})).bytes.length;
+    for (const f of weighed) n += (await ask(f, enc ? { 'Accept-Encoding': enc } : {})).bytes.length;
     report.wire[name] = n;
   }
   const hashed = await ask(`/${wasm}`), page = await ask('/');
@@ -264,6 +276,7 @@ try {
   const titlePng = await page.screenshot(join(out, 'web-title.png'));
   const titleRoom = (await state()).room;
   check('the start-up title shows first', titleRoom === 'rm_inicio', `frame ${titleFrame}`);
+  check('the pictures and sounds are made by the painter in a web worker', await page.evaluate('Module.tronkelPainterUp === true'));
   comparisons.push(() => compareShots('the title', titlePng, desktopShot(titleFrame, '', join(out, 'desktop-title.png'))));
   await waitRoom('rm_menu');
   report.loadToMenuMs = Date.now() - t0;
@@ -590,6 +603,7 @@ try {
       (e) => check('offline, a reload reaches the menu', false, e.message));
     await sleep(500);
     check('offline, the save file is there', (await state()).globals.nombreusuario === 'Cóndor Rojo');
+    check('offline, the painter\'s worker starts from the kept files too', await page.evaluate('Module.tronkelPainterUp === true'));
     // The menu's buttons may still be settling after the start: tapped again until one takes.
     for (let i = 0; i < 5 && (await state()).room === 'rm_menu'; i++) {
       const playOff = await where('play');
@@ -599,6 +613,26 @@ try {
     await waitRoom('rm_juego', 10000).then(() => check('offline, a run starts', true),
       (e) => check('offline, a run starts', false, e.message));
     await page.screenshot(join(out, 'web-offline.png'));
+    // The run is lost offline: the coins are paid and kept, and the leaderboard says it has no
+    // connection, as on the desktop.
+    const coinsBefore = (await state()).globals.dinerototal, savesBefore = await page.evaluate('Module.tronkelStorage.saved');
+    await sleep(300);
+    const [ox, oy] = await toPage([960, 900]);
+    await page.touch('touchStart', ox, oy);
+    await waitRoom('rm_replay', 120000).then(() => check('offline, a run is played to its end', true),
+      (e) => check('offline, a run is played to its end', false, e.message));
+    await page.touch('touchEnd', ox, oy);
+    const said = (text) => page.evaluate(`Module.ccall('tronkel_web_said', 'number', ['string'], [${JSON.stringify(text)}]) === 1`);
+    await page.waitFor(`Module.ccall('tronkel_web_said', 'number', ['string'], ['Sin conexión']) === 1`,
+      { timeout: 15000, what: '"Sin conexión"' }).then(() => check('offline, the leaderboard says "Sin conexión"', true),
+      (e) => check('offline, the leaderboard says "Sin conexión"', false, e.message));
+    await page.screenshot(join(out, 'web-offline-leaderboard.png'));
+    check('"Sin conexión" is looked for on the screen, not merely anywhere', !(await said('Sin conexi')));
+    const offlineRun = (await state()).globals;
+    await page.waitFor(`Module.tronkelStorage.saved > ${savesBefore} && !Module.tronkelStorage.busy`, { timeout: 10000, what: 'the save' }).catch(() => {});
+    check('offline, the run pays its coins and they are saved', offlineRun.dinerototal === coinsBefore + offlineRun.punaje &&
+      (await page.evaluate('Module.tronkelStorage.saved')) > savesBefore,
+      `${coinsBefore} + ${offlineRun.punaje} = ${offlineRun.dinerototal}`);
     await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await siteUp();
   }
@@ -606,7 +640,8 @@ try {
   // --- an update served while the tab is open arrives whole, at the next start ----------------
   {
     const build = mkdtempSync(join(work, 'build-b-'));
-    for (const f of ['tronkel.js', 'tronkel.wasm', 'tronkel.data']) cpSync(join(webDir, f), join(build, f));
+    for (const f of ['tronkel.js', 'tronkel.wasm', 'tronkel.data', 'tronkel_painter.js', 'tronkel_painter.wasm'])
+      cpSync(join(webDir, f), join(build, f));
     cpSync(join(webDir, 'locale'), join(build, 'locale'), { recursive: true });
     writeFileSync(join(build, 'tronkel.js'), readFileSync(join(build, 'tronkel.js'), 'utf8') + '\n// the next version\n');
     const siteB = join(work, 'site-b');
@@ -642,15 +677,41 @@ try {
   const { browserContextId } = await browser.send('Target.createBrowserContext');
   page = await browser.newPage({ width: 1280, height: 720, browserContextId });
   pages.push(page);
+  // A phone's keyboard as the Visual Viewport API tells it: the visible part of the page loses
+  // the keyboard's height. Headless Chromium has no keyboard to show, so this page's visual
+  // viewport reports one when the test says so.
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+    const real = window.visualViewport, fake = new EventTarget();
+    let keyboard = 0;
+    for (const k of ['width', 'offsetLeft', 'offsetTop', 'pageLeft', 'pageTop', 'scale'])
+      Object.defineProperty(fake, k, { get: () => real[k] });
+    Object.defineProperty(fake, 'height', { get: () => real.height - keyboard });
+    window.tronkelKeyboard = (h) => { keyboard = h; fake.dispatchEvent(new Event('resize')); };
+    Object.defineProperty(window, 'visualViewport', { get: () => fake, configurable: true });
+  })()` });
   await page.goto(`${origin}/own/`);
   await waitRoom('rm_menu', 60000);
   await page.waitFor('Module.tronkelWantsText === true', { what: 'the name dialog' });
   check('a new browser context is a new player', (await state()).globals.iduser === -1);
+  const canvasBox = () => page.evaluate(`(() => { const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, page: innerHeight, backing: c.height }; })()`);
+  const KEYBOARD = 400;
+  await page.evaluate(`tronkelKeyboard(${KEYBOARD}), 0`);
+  await sleep(500);
+  const up = await canvasBox(), upFrame = await frame();
+  await sleep(300);
+  check('with a phone\'s keyboard up, the name dialog (the canvas it is drawn on) stays above it',
+    up.top >= 0 && Math.abs(up.bottom - (up.page - KEYBOARD)) <= 1 && Math.abs(up.backing - (up.page - KEYBOARD)) <= 1 &&
+    (await frame()) > upFrame, JSON.stringify(up));
   await page.key('End', 'End', 35);
   for (let i = 0; i < 20; i++) await page.key('Backspace', 'Backspace', 8);
   await page.insertText('Vicuña');
   await page.key('Enter', 'Enter', 13);
   await sleep(500);
+  const done = await canvasBox();
+  check('once the name is given the game takes the whole page again', done.top === 0 && done.bottom === done.page, JSON.stringify(done));
+  await page.evaluate('tronkelKeyboard(0), 0');
+  await sleep(300);
   await page.tap(...(await toPage(await where('play'))));
   await waitRoom('rm_juego', 10000);
   await sleep(300);
@@ -722,13 +783,45 @@ try {
     await browser.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {});
   }
 
-  // --- measured, not judged: a phone's slow network, a slowed CPU, frames a second -------------
+  // --- one tab at a time where the browser has no Web Locks API: the tabs ask each other -------
+  {
+    const { browserContextId } = await browser.send('Target.createBrowserContext');
+    const noLocks = { source: "Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });" };
+    const first = await browser.newPage({ width: 915, height: 412, browserContextId });
+    await first.send('Page.addScriptToEvaluateOnNewDocument', noLocks);
+    await first.goto(`${origin}/`);
+    const started = (p) => p.waitFor('window.Module && Module._tronkel_web_state && JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).frame > 0',
+      { timeout: 60000, what: 'the game' });
+    await started(first);
+    const second = await browser.newPage({ width: 915, height: 412, browserContextId });
+    await second.send('Page.addScriptToEvaluateOnNewDocument', noLocks);
+    await second.goto(`${origin}/`);
+    await second.waitFor('window.Module && Module.tronkelElsewhere === true', { timeout: 20000, what: 'the refusal' }).catch(() => {});
+    await sleep(1000);
+    const [locks, shown, playing] = await second.evaluate(
+      "[!!navigator.locks, !document.getElementById('elsewhere').hidden, !!Module._tronkel_web_state]");
+    check('without Web Locks, a second tab is refused and neither plays nor saves', !locks && shown && !playing &&
+      !(await second.evaluate('!!Module.tronkelStorage')), JSON.stringify({ locks, shown, playing }));
+    await browser.send('Target.closeTarget', { targetId: first.targetId });
+    await started(second).then(() => check('without Web Locks, the waiting tab becomes the game when the first closes', true),
+      (e) => check('without Web Locks, the waiting tab becomes the game when the first closes', false, e.message));
+    await browser.send('Target.closeTarget', { targetId: second.targetId });
+  }
+
+  // --- a phone's slow network, a slowed CPU, frames a second: measured alone -----------------
+  // The other tabs' games would share the browser's one software GPU with this one, and a
+  // WebGL context made while another tab draws waits for it (seconds, with the CPU slowed).
+  for (const p of pages) await browser.send('Target.closeTarget', { targetId: p.targetId }).catch(() => {});
+  await sleep(500);
   {
     const { browserContextId } = await browser.send('Target.createBrowserContext');
     const m = await browser.newPage({ width: 915, height: 412, browserContextId });
-    await m.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.tronkelLongest = 0;
-      new PerformanceObserver((l) => { for (const e of l.getEntries()) window.tronkelLongest = Math.max(window.tronkelLongest, e.duration); })
-        .observe({ type: 'longtask', buffered: true });` });
+    await m.send('Page.addScriptToEvaluateOnNewDocument', { source: `window.tronkelLongest = 0; window.tronkelTasks = [];
+      new PerformanceObserver((l) => { for (const e of l.getEntries()) {
+        window.tronkelLongest = Math.max(window.tronkelLongest, e.duration);
+        const room = window.Module && Module._tronkel_web_room && Module.tronkelStartedAt ? Module.UTF8ToString(Module._tronkel_web_room()) : 'loading';
+        window.tronkelTasks.push([Math.round(e.startTime), Math.round(e.duration), room]);
+      } }).observe({ type: 'longtask', buffered: true });` });
     const toMenu = async (p) => { const t = Date.now(); await p.goto(`${origin}/`);
       await p.waitFor('window.Module && Module._tronkel_web_state && JSON.parse(Module.UTF8ToString(Module._tronkel_web_state())).room === "rm_menu"',
         { timeout: 180000, what: 'the menu' }); return Date.now() - t; };
@@ -751,8 +844,17 @@ try {
       await sleep(3000);
     }
     report.longestTaskSlowCpuMs = Math.round(await m.evaluate('window.tronkelLongest'));
+    // [start, duration, screen] of each task over 50 ms, from the navigation on.
+    report.longTasksSlowCpu = await m.evaluate('window.tronkelTasks');
+    report.runStartedSlowCpu = (JSON.parse(await m.evaluate('Module.UTF8ToString(Module._tronkel_web_state())')).room === 'rm_juego');
     await m.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     console.log(`     slow 4G: ${report.slow4gToMenuMs} ms to the menu; CPU slowed 4x: ${report.slowCpuToMenuMs} ms to the menu, longest main-thread task ${report.longestTaskSlowCpuMs} ms (to the menu and a run's start)`);
+    // The pictures and sounds are made in the painter's worker; what stays on the page's thread
+    // at a start is the browser's own making of the WebGL context (over 200 ms with the CPU
+    // slowed 4x and no GPU, drawing in software), and each frame's drawing in software.
+    check(`with the CPU slowed 4x no main-thread task reaches ${LONGEST_TASK_MS} ms, to the menu and a run`,
+      report.runStartedSlowCpu && report.longestTaskSlowCpuMs > 0 && report.longestTaskSlowCpuMs < LONGEST_TASK_MS,
+      `${report.longestTaskSlowCpuMs} ms; ${report.longTasksSlowCpu.map(([at, d, r]) => `${d}@${at} ${r}`).join(', ')}`);
     for (const dpr of [1, 2.625]) {
       await m.send('Emulation.setDeviceMetricsOverride', { width: 915, height: 412, deviceScaleFactor: dpr, mobile: true });
       await sleep(500);
