@@ -2,6 +2,7 @@
 #include "app/window_game.h"
 
 #include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "app/runs.h"
@@ -123,7 +124,10 @@ void WindowGame::start() {
 
 bool WindowGame::advertShown() const { return ads_->shown(); }
 
-bool WindowGame::pump() { return window_->pump(game().input()); }
+bool WindowGame::pump() {
+  turnStart_ = Clock::now();
+  return window_->pump(game().input());
+}
 
 WindowGame::Clock::time_point WindowGame::advance(Clock::time_point now) {
   const auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
@@ -147,7 +151,15 @@ WindowGame::Clock::time_point WindowGame::advance(Clock::time_point now) {
       window_->canvas().beginFrame(0, 0);
       window_->canvas().endFrame();
     }
-    window_->present();
+    Clock::time_point drawn = window_->present();
+    if (frameLog_) {
+      timespec ts{};
+      clock_gettime(CLOCK_REALTIME, &ts);
+      std::fprintf(
+          frameLog_, "%lld %lld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec,
+          (long long)std::chrono::duration_cast<std::chrono::microseconds>(drawn - turnStart_)
+              .count());
+    }
   }
   return next_;
 }

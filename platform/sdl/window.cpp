@@ -389,10 +389,12 @@ int Window::displayWidth() const {
   return tk::kDisplayWidth;
 }
 
-void Window::present() {
+std::chrono::steady_clock::time_point Window::present() {
   for (tk::Overlay* o : impl_->overlays)
     if (o->shown()) o->draw(*impl_->canvas);
+  auto drawn = std::chrono::steady_clock::now();
   SDL_RenderPresent(impl_->renderer);
+  return drawn;
 }
 
 void Window::addOverlay(tk::Overlay* overlay) { impl_->overlays.push_back(overlay); }

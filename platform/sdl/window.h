@@ -2,6 +2,7 @@
 #pragma once
 // The game's window: a resizable window showing the 1920x1080 layout letterboxed and scaled,
 // and the events of the mouse, the touch screen and the keys turned into the game's input.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,8 +50,9 @@ class Window {
   bool pump(tk::Input& input);
   // The width in pixels of the display the window is on (the layout width when unknown).
   int displayWidth() const;
-  // Shows what the canvas drew this frame, with the shown overlays above it.
-  void present();
+  // Shows what the canvas drew this frame, with the shown overlays above it. Returns when the
+  // drawing was done and the picture handed to the display began.
+  std::chrono::steady_clock::time_point present();
   // Overlays are drawn in the order added, the last one on top; the window does not own them.
   void addOverlay(tk::Overlay* overlay);
   // Desktop full screen, the layout letterboxed as in a window, or back to the window it was.
