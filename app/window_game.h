@@ -54,9 +54,9 @@ class WindowGame {
   // The next frame is due at now: after a stretch away nothing is caught up.
   void resync(Clock::time_point now) { next_ = now; }
   bool advertShown() const;
-  // Writes a line for each picture shown, "PRESENTED_NS WORK_US": the wall-clock time once it
-  // was handed to the display, and the microseconds of the game's own work for it since the
-  // turn's pump began (bench/window_frames.sh reads it). The file stays the caller's.
+  // Writes a line for each picture shown, "PRESENTED_NS WORK_US SCREEN": the wall-clock time
+  // once it was handed to the display, the microseconds of the game's own work for it since the
+  // turn's pump began, and the screen shown (bench/window_frames.sh reads it). The file stays the caller's.
   void logFramesTo(std::FILE* file) { frameLog_ = file; }
 
  private:
@@ -70,6 +70,9 @@ class WindowGame {
   std::unique_ptr<tk::Storage> storage_;
   Clock::time_point next_;
   bool started_ = false;
+  bool holdingWrites_ = false;
+  std::string shownScreen_;  // the screen whose first frame was last drawn
+  void screenShown();
   std::FILE* frameLog_ = nullptr;
   Clock::time_point turnStart_;
 };

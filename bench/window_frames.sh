@@ -67,9 +67,15 @@ launch() {
   done
   echo "$pid"
 }
+# Closes the program as a window manager would (SDL turns the signal into a quit) and waits
+# until it is gone, so that the next one finds the data folder free.
 stop() {
   kill "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
+  for _ in $(seq 500); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.02
+  done
+  kill -9 "$1" 2>/dev/null || true
 }
 
 # Warm start: the pictures of the first screen kept on disk by a start before.
@@ -170,17 +176,17 @@ for sound, name in (("dummy", "a sound device answers"), ("none", "no sound devi
     if g and b:
         print(f"  {name:24} game {mmm(g)}   bare {mmm(b)}   ratio {ratio(g, b)}")
 def frames(path):
-    rows = [tuple(map(int, l.split())) for l in open(path) if l.strip()]
+    rows = [tuple(map(int, l.split()[:2])) for l in open(path) if l.strip()]
     rows = rows[60:]  # the first second: the window opening
     t = [r[0] / 1e6 for r in rows]
     gaps = [b - a for a, b in zip(t, t[1:])]
-    work = [r[1] / 1000 for r in rows]
-    return gaps, work
+    own = [r[1] / 1000 for r in rows]
+    return gaps, own
 print("a minute of busy play (game) against a minute of the bare program")
 stats = {}
 for who in ("game", "bare"):
     for i in range(1, runs + 1):
-        gaps, work = frames(f"{work}/play-{who}-{i}.log")
+        gaps, own = frames(f"{work}/play-{who}-{i}.log")
         mem = [int(x) / 1024 for x in open(f"{work}/mem-{who}-{i}") if x.strip()]
         s = stats.setdefault(who, {})
         g = sorted(gaps)
@@ -188,8 +194,8 @@ for who in ("game", "bare"):
         s.setdefault("max", []).append(g[-1])
         s.setdefault("over20", []).append(sum(x > 20 for x in gaps))
         s.setdefault("over33", []).append(sum(x > 33 for x in gaps))
-        s.setdefault("work20", []).append(sum(x > 20 for x in work))
-        s.setdefault("workmax", []).append(max(work))
+        s.setdefault("work20", []).append(sum(x > 20 for x in own))
+        s.setdefault("workmax", []).append(max(own))
         s.setdefault("memmed", []).append(statistics.median(mem))
         s.setdefault("mempeak", []).append(max(mem))
         s.setdefault("frames", []).append(len(gaps) + 1)

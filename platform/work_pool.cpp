@@ -8,6 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tk {
 
 int workThreads() {
@@ -21,6 +25,7 @@ int workThreads() {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 void runOnWorkers(int, const std::function<void()>& work) { work(); }
+void trimMemoryLater() {}
 #else
 namespace {
 
@@ -91,6 +96,35 @@ class WorkPool {
 };
 
 }  // namespace
+
+void trimMemoryLater() {
+#if defined(__GLIBC__)
+  // Never destroyed, as the pool: a trim may still run while the program ends.
+  struct Trimmer {
+    std::mutex mutex;
+    std::condition_variable asked;
+    bool wanted = false;
+    Trimmer() {
+      std::thread([this] {
+        for (;;) {
+          {
+            std::unique_lock lock(mutex);
+            asked.wait(lock, [this] { return wanted; });
+            wanted = false;
+          }
+          malloc_trim(0);
+        }
+      }).detach();
+    }
+  };
+  static Trimmer* trimmer = new Trimmer;
+  {
+    std::lock_guard lock(trimmer->mutex);
+    trimmer->wanted = true;
+  }
+  trimmer->asked.notify_one();
+#endif
+}
 
 void runOnWorkers(int helpers, const std::function<void()>& work) {
   if (helpers <= 0) {

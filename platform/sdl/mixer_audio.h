@@ -19,6 +19,10 @@ class MixerAudio : public tk::Audio {
   // whole in memory. A file that is missing or damaged is made again; where the folder cannot
   // be used a song is held in memory as before.
   void streamSongsFrom(std::filesystem::path folder);
+  // Synthesises every sound and readies every song now (made and written when not on the disk
+  // yet), rather than when each first plays: for a thread that opens the sound before the game
+  // uses it, so that no frame waits for a sound's making.
+  void prepareAll();
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;

@@ -3,11 +3,8 @@
 
 #include <SDL.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <future>
 #include <numbers>
@@ -18,6 +15,7 @@
 
 #include "platform/sdl/fonts.h"
 #include "platform/sdl/raster.h"
+#include "platform/work_pool.h"
 
 namespace tk::sdl {
 
@@ -36,12 +34,9 @@ constexpr uint64_t kBigUnusedKeepFrames = 60;
 constexpr uint64_t kRefitFrames = 30;
 
 // Hands memory freed by the process back to the system: painting on many threads leaves freed
-// pages scattered over the heap that would otherwise stay counted against the game.
-void giveBackFreedMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
+// pages scattered over the heap that would otherwise stay counted against the game. It walks
+// the whole heap, so never on the frame's own thread.
+void giveBackFreedMemory() { tk::trimMemoryLater(); }
 
 uint8_t alpha8(double a) { return uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255)); }
 
@@ -162,13 +157,25 @@ struct SdlCanvas::Impl {
     Picture pic;
     int w = 0, h = 0;
     float scale = 0;
+    bool soft = false;     // a whole picture for our own blending, not a texture's
+    bool forNext = false;  // made for the screens to come (makeAhead): kept until then
   };
   std::unordered_map<int64_t, Ahead> ahead;
+  // Pictures for the screens to come, being made on threads of their own (makeAhead).
+  std::unordered_map<int64_t, std::future<Ahead>> making;
+  std::vector<std::future<Ahead>> leftovers;  // no longer wanted, still being made
+  // Textures made from those pictures before a screen draws them, by spriteKey: kept however
+  // long they wait, until drawn or no longer wanted.
+  std::unordered_set<int64_t> waiting;
+  bool standingStill = false;  // see standStill()
   // Pictures without a transparent pixel: drawn at full opacity they are copied, not blended,
   // which the software renderer does many times faster (full-screen backgrounds).
   std::unordered_set<SDL_Texture*> opaque;
 
   ~Impl() {
+    // They read the art tables.
+    for (auto& [k, job] : making) job.wait();
+    for (auto& job : leftovers) job.wait();
     for (auto& [k, t] : sprites) SDL_DestroyTexture(t);
     for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
@@ -218,11 +225,13 @@ struct SdlCanvas::Impl {
 
   // Lets go of the textures and big pictures no screen has drawn for a while.
   void dropUnused() {
-    ahead.clear();  // made for the first frames only: what they did not draw is not kept
+    // Made for the first frames only: what they did not draw is not kept.
+    std::erase_if(ahead, [](const auto& a) { return !a.second.forNext; });
     bool dropped = false;
     for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
       bool isBig = big(assets.spriteDef(tk::SpriteId(it->first >> 32)));
-      if (frame - it->second < (isBig ? kBigUnusedKeepFrames : kUnusedKeepFrames)) {
+      if (waiting.count(it->first) ||
+          frame - it->second < (isBig ? kBigUnusedKeepFrames : kUnusedKeepFrames)) {
         ++it;
         continue;
       }
@@ -241,6 +250,12 @@ struct SdlCanvas::Impl {
     if (big(d)) lastDrawn[key] = this->frame;
     auto it = pictures.find(key);
     if (it != pictures.end()) return it->second;
+    takeMade(key);
+    if (auto made = ahead.find(key); made != ahead.end() && made->second.soft) {
+      it = pictures.emplace(key, std::move(made->second.pic)).first;
+      ahead.erase(made);
+      return it->second;
+    }
     it = pictures.emplace(key, picture(assets.image(id, frame))).first;
     forgetIfBig(d, id, frame);
     return it->second;
@@ -336,6 +351,7 @@ struct SdlCanvas::Impl {
   }
 
   void dropTexture(int64_t key) {
+    waiting.erase(key);
     if (auto t = sprites.find(key); t != sprites.end()) {
       opaque.erase(t->second);
       SDL_DestroyTexture(t->second);
@@ -348,12 +364,16 @@ struct SdlCanvas::Impl {
     int64_t key = spriteKey(d, id, frame);
     lastDrawn[key] = this->frame;
     auto it = sprites.find(key);
-    if (it != sprites.end()) return it->second;
+    if (it != sprites.end()) {
+      waiting.erase(key);
+      return it->second;
+    }
     int fw = 0, fh = 0;
     bool fit = fittedSize(d, fw, fh);
     SDL_Texture* tex = nullptr;
+    takeMade(key);
     auto made = ahead.find(key);
-    if (made != ahead.end() && made->second.w == fw && made->second.h == fh &&
+    if (made != ahead.end() && !made->second.soft && made->second.w == fw && made->second.h == fh &&
         (!fit || made->second.scale == fitScale))
       tex = makeTexture(made->second.pic);
     else
@@ -369,6 +389,120 @@ struct SdlCanvas::Impl {
     } else if (tex)
       forgetIfBig(d, id, frame);
     return tex;
+  }
+
+  // A picture made for the screens to come, once it is asked for: waited for when not done yet.
+  void takeMade(int64_t key) {
+    auto job = making.find(key);
+    if (job == making.end()) return;
+    try {
+      ahead[key] = job->second.get();
+    } catch (...) {
+      // Made where it is drawn instead, and any fault is met there.
+    }
+    making.erase(job);
+  }
+
+  // Starts making a sprite frame in the form its first draw will take, on a thread of its own:
+  // read back from the disk (or painted), then shrunk to the window where a graphics card shows
+  // a full-screen one smaller. The painted copy is not kept.
+  void makeAhead(tk::SpriteId id, int frame) {
+    const tk::SpriteDef& d = assets.spriteDef(id);
+    int fw = 0, fh = 0;
+    const bool forBlending = soft, fit = !soft && fittedSize(d, fw, fh);
+    const float scale = fit ? fitScale : 0;
+    int64_t key = spriteKey(d, id, frame);
+    if (sprites.count(key) || pictures.count(key) || making.count(key)) return;
+    if (auto a = ahead.find(key); a != ahead.end()) {
+      a->second.forNext = true;
+      return;
+    }
+    const tk::Assets* a = &assets;
+    making.emplace(key, std::async(std::launch::async, [a, id, frame, forBlending, scale] {
+                     const tk::SpriteDef& def = a->spriteDef(id);
+                     Ahead out;
+                     out.soft = forBlending;
+                     out.forNext = true;
+                     out.scale = scale;
+                     if (forBlending)
+                       out.pic = picture(a->image(id, frame));
+                     else
+                       out.pic =
+                           SdlCanvas::texturePicture(def, a->image(id, frame), scale, out.w, out.h);
+                     a->forget(id, frame);
+                     return out;
+                   }));
+  }
+
+  // A new screen has drawn its first frame: the big pictures the one before drew, and did not
+  // draw now, go at once instead of a second later, and so do the pictures made for screens that
+  // can no longer come; then those of the screens that may come next are made.
+  void screenChanged(const std::vector<std::pair<tk::SpriteId, int>>& next) {
+    std::unordered_set<int64_t> wanted;
+    for (auto [id, f] : next) wanted.insert(spriteKey(assets.spriteDef(id), id, f));
+    auto unwanted = [&](int64_t key) { return !wanted.count(key); };
+    std::erase_if(ahead, [&](const auto& a) { return a.second.forNext && unwanted(a.first); });
+    for (auto it = making.begin(); it != making.end();) {
+      if (!unwanted(it->first)) {
+        ++it;
+        continue;
+      }
+      // Let go of once done: waiting for it here would hold up the frame.
+      leftovers.push_back(std::move(it->second));
+      it = making.erase(it);
+    }
+    bool dropped = false;
+    for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
+      bool keep =
+          waiting.count(it->first)
+              ? !unwanted(it->first)
+              : it->second == frame || !big(assets.spriteDef(tk::SpriteId(it->first >> 32)));
+      if (keep) {
+        ++it;
+        continue;
+      }
+      dropTexture(it->first);
+      fitted.erase(it->first);
+      pictures.erase(it->first);
+      it = lastDrawn.erase(it);
+      dropped = true;
+    }
+    if (dropped) giveBackFreedMemory();
+    for (auto [id, f] : next) makeAhead(id, f);
+  }
+
+  // Turns one picture made for the screens to come into its texture, so that their first frame
+  // only draws: one a frame, as each costs the renderer a few milliseconds.
+  void textureOneAhead() {
+    if (soft || !accelerated()) return;
+    for (auto job = making.begin(); job != making.end(); ++job)
+      if (job->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        takeMade(job->first);
+        break;
+      }
+    for (auto a = ahead.begin(); a != ahead.end(); ++a) {
+      if (!a->second.forNext || a->second.soft) continue;
+      int64_t key = a->first;
+      if (sprites.count(key)) {  // drawn meanwhile
+        ahead.erase(a);
+        return;
+      }
+      const tk::SpriteDef& d = assets.spriteDef(tk::SpriteId(key >> 32));
+      int fw = 0, fh = 0;
+      bool fit = fittedSize(d, fw, fh);
+      if (a->second.w != fw || a->second.h != fh || (fit && a->second.scale != fitScale)) {
+        ahead.erase(a);  // made for another size of the window: made again when drawn
+        return;
+      }
+      SDL_Texture* tex = makeTexture(a->second.pic);
+      ahead.erase(a);
+      if (!tex) return;
+      sprites.emplace(key, tex);
+      if (fw > 0) fitted.insert(key);
+      lastDrawn[key] = frame;
+      waiting.insert(key);
+      return;
+    }
   }
 
   bool accelerated() {
@@ -601,8 +735,23 @@ void SdlCanvas::applyClip() {
   SDL_RenderSetClipRect(impl_->renderer, &r);
 }
 
+void SdlCanvas::standStill(bool on) {
+  Impl& m = *impl_;
+  if (on == m.standingStill) return;
+  m.standingStill = on;
+  if (on) return;
+  for (auto& [key, last] : m.lastDrawn) last = m.frame;
+  for (auto* cache : {&m.texts, &m.outlines})
+    for (auto& [key, t] : *cache) t.used = m.frame;
+}
+
 void SdlCanvas::endFrame() {
+  if (impl_->standingStill) return;  // nothing of the game's is drawn, so nothing goes unused
   if (impl_->frame % 60 == 0) impl_->dropUnused();
+  std::erase_if(impl_->leftovers, [](const auto& job) {
+    return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  impl_->textureOneAhead();
   for (auto* cache : {&impl_->texts, &impl_->outlines}) {
     uint64_t keep = cache->size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
     for (auto it = cache->begin(); it != cache->end();) {
@@ -790,6 +939,15 @@ void SdlCanvas::adoptPicture(tk::SpriteId sprite, int frame, Picture pic, int w,
   int64_t key = Impl::spriteKey(impl_->assets.spriteDef(sprite), sprite, frame);
   if (impl_->sprites.count(key)) return;  // already drawn
   impl_->ahead[key] = Impl::Ahead{std::move(pic), w, h, scale};
+}
+
+void SdlCanvas::screenChanged(const std::vector<std::pair<tk::SpriteId, int>>& next) {
+  std::vector<std::pair<tk::SpriteId, int>> valid;
+  for (auto [id, f] : next)
+    if (id >= 0 && id < impl_->assets.spriteCount()) valid.emplace_back(id, f);
+  // A page without threads makes each picture where it is first drawn.
+  if (tk::workThreads() < 2) valid.clear();
+  impl_->screenChanged(valid);
 }
 
 void SdlCanvas::fitPicturesToWindow(bool on) {

@@ -84,13 +84,22 @@ bool startRealVideo(std::string& error) {
 #endif
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+namespace {
+// The video started by displayAnswers stays up for the window that follows: starting it is a
+// round trip to the display and the loading of its drivers, worth doing once.
+bool videoHeldByCheck = false;
+}  // namespace
+#endif
+
 bool displayAnswers(std::string& error) {
 #ifdef __EMSCRIPTEN__
   (void)error;
   return true;
 #else
+  if (videoHeldByCheck) return true;
   if (!startRealVideo(error)) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoHeldByCheck = true;
   return true;
 #endif
 }
@@ -114,6 +123,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   }
 #else
   if (!startRealVideo(error)) return nullptr;
+  if (videoHeldByCheck) {
+    // The window holds the video from now on.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoHeldByCheck = false;
+  }
 #endif
   m.videoStarted = true;
   // Full screen is entered once the window is there, the same way as F11 does it.

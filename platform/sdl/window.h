@@ -28,7 +28,8 @@ struct WindowOptions {
 
 // Whether a real display answers: SDL's X11 or Wayland driver starts. Without one (no display
 // named, a display that does not answer, only the offscreen or dummy drivers left) false, with
-// the one line "No hay pantalla: …" to print. A page always has its canvas.
+// the one line "No hay pantalla: …" to print. A page always has its canvas. The video it starts
+// stays up for the window opened next.
 bool displayAnswers(std::string& error);
 
 // A message box of its own, for a game that stops before its window opens; false without a
