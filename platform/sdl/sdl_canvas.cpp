@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <deque>
 #include <future>
 #include <numbers>
 #include <thread>
@@ -163,11 +164,13 @@ struct SdlCanvas::Impl {
   std::unordered_map<int64_t, Ahead> ahead;
   // Pictures for the screens to come, being made on threads of their own (makeAhead).
   std::unordered_map<int64_t, std::future<Ahead>> making;
+  std::deque<int64_t> toMake;                 // by spriteKey, waiting for their turn
   std::vector<std::future<Ahead>> leftovers;  // no longer wanted, still being made
   // Textures made from those pictures before a screen draws them, by spriteKey: kept however
   // long they wait, until drawn or no longer wanted.
   std::unordered_set<int64_t> waiting;
-  bool standingStill = false;  // see standStill()
+  bool standingStill = false;        // see standStill()
+  std::vector<SDL_Texture*> doomed;  // let go of, to be destroyed one a frame
   // Pictures without a transparent pixel: drawn at full opacity they are copied, not blended,
   // which the software renderer does many times faster (full-screen backgrounds).
   std::unordered_set<SDL_Texture*> opaque;
@@ -177,6 +180,7 @@ struct SdlCanvas::Impl {
     for (auto& [k, job] : making) job.wait();
     for (auto& job : leftovers) job.wait();
     for (auto& [k, t] : sprites) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : doomed) SDL_DestroyTexture(t);
     for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : outlines) SDL_DestroyTexture(t.tex);
@@ -354,7 +358,11 @@ struct SdlCanvas::Impl {
     waiting.erase(key);
     if (auto t = sprites.find(key); t != sprites.end()) {
       opaque.erase(t->second);
-      SDL_DestroyTexture(t->second);
+      // A big one costs the renderer a millisecond or two to give back: one a frame.
+      if (big(assets.spriteDef(tk::SpriteId(key >> 32))))
+        doomed.push_back(t->second);
+      else
+        SDL_DestroyTexture(t->second);
       sprites.erase(t);
     }
   }
@@ -403,20 +411,40 @@ struct SdlCanvas::Impl {
     making.erase(job);
   }
 
-  // Starts making a sprite frame in the form its first draw will take, on a thread of its own:
-  // read back from the disk (or painted), then shrunk to the window where a graphics card shows
-  // a full-screen one smaller. The painted copy is not kept.
+  // Queues a sprite frame to be made ahead (see startNextAhead).
   void makeAhead(tk::SpriteId id, int frame) {
-    const tk::SpriteDef& d = assets.spriteDef(id);
-    int fw = 0, fh = 0;
-    const bool forBlending = soft, fit = !soft && fittedSize(d, fw, fh);
-    const float scale = fit ? fitScale : 0;
-    int64_t key = spriteKey(d, id, frame);
-    if (sprites.count(key) || pictures.count(key) || making.count(key)) return;
+    int64_t key = spriteKey(assets.spriteDef(id), id, frame);
     if (auto a = ahead.find(key); a != ahead.end()) {
       a->second.forNext = true;
       return;
     }
+    if (std::find(toMake.begin(), toMake.end(), key) == toMake.end()) toMake.push_back(key);
+  }
+
+  // Starts making the next queued sprite frame in the form its first draw will take, on a thread
+  // of its own: read back from the disk (or painted), then shrunk to the window where a graphics
+  // card shows a full-screen one smaller; the painted copy is not kept. One at a time, so that
+  // only one full-size copy is held on the side at once.
+  void startNextAhead() {
+    for (auto& [k, job] : making)
+      if (job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    while (!toMake.empty()) {
+      int64_t key = toMake.front();
+      toMake.pop_front();
+      if (sprites.count(key) || pictures.count(key) || making.count(key) || ahead.count(key))
+        continue;
+      launchAhead(key);
+      return;
+    }
+  }
+
+  void launchAhead(int64_t key) {
+    const tk::SpriteId id = tk::SpriteId(key >> 32);
+    const int frame = int(key & 0xFFFFFFFF);
+    const tk::SpriteDef& d = assets.spriteDef(id);
+    int fw = 0, fh = 0;
+    const bool forBlending = soft, fit = !soft && fittedSize(d, fw, fh);
+    const float scale = fit ? fitScale : 0;
     const tk::Assets* a = &assets;
     making.emplace(key, std::async(std::launch::async, [a, id, frame, forBlending, scale] {
                      const tk::SpriteDef& def = a->spriteDef(id);
@@ -442,6 +470,7 @@ struct SdlCanvas::Impl {
     for (auto [id, f] : next) wanted.insert(spriteKey(assets.spriteDef(id), id, f));
     auto unwanted = [&](int64_t key) { return !wanted.count(key); };
     std::erase_if(ahead, [&](const auto& a) { return a.second.forNext && unwanted(a.first); });
+    std::erase_if(toMake, unwanted);
     for (auto it = making.begin(); it != making.end();) {
       if (!unwanted(it->first)) {
         ++it;
@@ -469,6 +498,7 @@ struct SdlCanvas::Impl {
     }
     if (dropped) giveBackFreedMemory();
     for (auto [id, f] : next) makeAhead(id, f);
+    startNextAhead();
   }
 
   // Turns one picture made for the screens to come into its texture, so that their first frame
@@ -751,7 +781,13 @@ void SdlCanvas::endFrame() {
   std::erase_if(impl_->leftovers, [](const auto& job) {
     return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
-  impl_->textureOneAhead();
+  impl_->startNextAhead();
+  if (!impl_->doomed.empty()) {
+    SDL_DestroyTexture(impl_->doomed.back());
+    impl_->doomed.pop_back();
+  } else {
+    impl_->textureOneAhead();
+  }
   for (auto* cache : {&impl_->texts, &impl_->outlines}) {
     uint64_t keep = cache->size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
     for (auto it = cache->begin(); it != cache->end();) {
