@@ -7,12 +7,14 @@
 #   - a minute of busy play: 8 rounds of play, death, the offer, play again, driven with
 #     xdotool like a player's mouse, against a minute of the bare program: frame intervals
 #     (p99, max, how many over 20 and 33 ms), frames whose own work took over 20 ms, and the
-#     resident memory sampled 4 times a second (median, peak).
+#     resident memory sampled about 4 times a second (median, peak), the game's from its first
+#     frame of play, the bare program's after its first second (and both after 2 s for memory).
 # Each figure is given as min / median / max over the runs, and as the ratio to the bare program.
 #
 #   bench/window_frames.sh [BUILD_DIR]   (default build-release, built when missing)
 #   TRONKEL_BENCH_RUNS=3                 runs of each case
-#   TRONKEL_BENCH_GAME=PATH              another tronkel to measure (an older build)
+#   TRONKEL_BENCH_GAMES="PATH…"          the tronkels to measure, each beside the bare program in
+#                                        every run (an older build against this one)
 #   TRONKEL_BENCH_DISPLAY=:31            the X display of its own
 #   TRONKEL_BENCH_KEEP=DIR               keeps the frame logs and samples there
 set -euo pipefail
@@ -26,7 +28,9 @@ if [ ! -x "$build/tronkel" ] || [ ! -x "$build/bench/bare_window" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTRONKEL_WEB_TEST=OFF >/dev/null
   cmake --build "$build" -j"${TRONKEL_JOBS:-4}" --target tronkel bare_window
 fi
-game=$(realpath "${TRONKEL_BENCH_GAME:-$build/tronkel}")
+games=()
+for g in ${TRONKEL_BENCH_GAMES:-$build/tronkel}; do games+=("$(realpath "$g")"); done
+game=${games[0]}
 bare=$(realpath "$build/bench/bare_window")
 
 work=$(mktemp -d)
@@ -78,17 +82,21 @@ stop() {
   kill -9 "$1" 2>/dev/null || true
 }
 
-# Warm start: the pictures of the first screen kept on disk by a start before.
-pid=$(launch "$work/warm.log" "$work/warm.t0" "$game" --window --data-dir "$work/data")
-sleep 3
-stop "$pid"
+# Warm start: the pictures of the first screen kept on disk by a start before (each build keeps
+# its own).
+for game in "${games[@]}"; do
+  pid=$(launch "$work/warm.log" "$work/warm.t0" "$game" --window --data-dir "$work/data")
+  sleep 3
+  stop "$pid"
+done
+whos="bare $(seq -s ' ' 1 ${#games[@]})"
 : >"$work/starts"
 for i in $(seq "$runs"); do
   for sound in dummy none; do
-    for who in bare game; do
+    for who in $whos; do
       if [ "$sound" = dummy ]; then export SDL_AUDIODRIVER=dummy; else unset SDL_AUDIODRIVER; fi
-      if [ $who = game ]; then
-        pid=$(launch "$work/s.log" "$work/s.t0" "$game" --window --data-dir "$work/data")
+      if [ $who != bare ]; then
+        pid=$(launch "$work/s.log" "$work/s.t0" "${games[$((who - 1))]}" --window --data-dir "$work/data")
       else
         pid=$(launch "$work/s.log" "$work/s.t0" "$bare" 5)
       fi
@@ -138,9 +146,10 @@ sample_memory() {
   done
 }
 for i in $(seq "$runs"); do
-  for who in bare game; do
-    if [ $who = game ]; then
-      pid=$(launch "$work/play-$who-$i.log" "$work/t0" "$game" --window --data-dir "$work/data")
+  for who in $whos; do
+    if [ $who != bare ]; then
+      pid=$(launch "$work/play-$who-$i.log" "$work/t0" "${games[$((who - 1))]}" --window \
+        --data-dir "$work/data")
       sample_memory "$pid" "$work/mem-$who-$i" &
       sampler=$!
       play_minute
@@ -155,9 +164,9 @@ for i in $(seq "$runs"); do
   done
 done
 
-python3 - "$work" "$runs" <<'EOF'
+python3 - "$work" "$runs" "${games[@]}" <<'EOF'
 import statistics, sys
-work, runs = sys.argv[1], int(sys.argv[2])
+work, runs, games = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 def mmm(xs):
     xs = sorted(xs)
     return f"{xs[0]:.1f} / {statistics.median(xs):.1f} / {xs[-1]:.1f}"
@@ -170,24 +179,30 @@ for line in open(f"{work}/starts"):
         continue
     who, sound, t0, first = parts[0], parts[1], float(parts[2]), int(parts[3])
     starts.setdefault((who, sound), []).append((first / 1e9 - t0) * 1000)
+for n, path in enumerate(games, 1):
+    print(f"game {n}: {path}")
 print("start to the first presented frame, ms (min / median / max)")
 for sound, name in (("dummy", "a sound device answers"), ("none", "no sound device")):
-    g, b = starts.get(("game", sound), []), starts.get(("bare", sound), [])
-    if g and b:
-        print(f"  {name:24} game {mmm(g)}   bare {mmm(b)}   ratio {ratio(g, b)}")
+    b = starts.get(("bare", sound), [])
+    for n in range(1, len(games) + 1):
+        g = starts.get((str(n), sound), [])
+        if g and b:
+            print(f"  {name:24} game {n} {mmm(g)}   bare {mmm(b)}   ratio {ratio(g, b)}")
 def frames(path):
-    rows = [tuple(map(int, l.split()[:2])) for l in open(path) if l.strip()]
-    rows = rows[60:]  # the first second: the window opening
+    rows = [l.split() for l in open(path) if l.strip()]
+    # The game from its first frame of play (JUGAR), the bare program after its first second.
+    start = next((i for i, r in enumerate(rows) if len(r) > 2 and r[2] == "rm_juego"), 60)
+    rows = [(int(r[0]), int(r[1])) for r in rows[start:]]
     t = [r[0] / 1e6 for r in rows]
     gaps = [b - a for a, b in zip(t, t[1:])]
     own = [r[1] / 1000 for r in rows]
     return gaps, own
 print("a minute of busy play (game) against a minute of the bare program")
 stats = {}
-for who in ("game", "bare"):
+for who in ["bare"] + [str(n) for n in range(1, len(games) + 1)]:
     for i in range(1, runs + 1):
         gaps, own = frames(f"{work}/play-{who}-{i}.log")
-        mem = [int(x) / 1024 for x in open(f"{work}/mem-{who}-{i}") if x.strip()]
+        mem = [int(x) / 1024 for x in open(f"{work}/mem-{who}-{i}") if x.strip()][8:]
         s = stats.setdefault(who, {})
         g = sorted(gaps)
         s.setdefault("p99", []).append(g[int(len(g) * 0.99)])
@@ -204,7 +219,9 @@ names = {"frames": "frames shown", "p99": "interval p99, ms", "max": "interval m
          "work20": "frames with over 20 ms of own work", "workmax": "own work max, ms",
          "memmed": "memory median, MiB", "mempeak": "memory peak, MiB"}
 for k, name in names.items():
-    g, b = stats["game"][k], stats["bare"][k]
-    r = f"   ratio {ratio(g, b)}" if k in ("p99", "max", "memmed", "mempeak") else ""
-    print(f"  {name:36} game {mmm(g)}   bare {mmm(b)}{r}")
+    b = stats["bare"][k]
+    for n in range(1, len(games) + 1):
+        g = stats[str(n)][k]
+        r = f"   ratio {ratio(g, b)}" if k in ("p99", "max", "memmed", "mempeak") else ""
+        print(f"  {name:36} game {n} {mmm(g)}   bare {mmm(b)}{r}")
 EOF
