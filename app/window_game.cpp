@@ -150,7 +150,9 @@ namespace {
 // The big pictures (backgrounds and panels) a screen shows, or that the screens it may lead to
 // show first, each with the frame it will show: made while the screen runs, so that no change
 // of screen waits for them. The start leads to the menu, JUGAR to a run, a run to its offer and
-// the after-game screen, which leads to another run or back to the menu.
+// the after-game screen, and that screen to another run. The rarer ways (the after-game screen
+// back to the menu, the question to rate the game) are not held ahead: each holds megabytes for
+// as long as its screen runs.
 struct PictureAhead {
   const char* sprite;
   int (*frame)(const tk::Game&);
@@ -159,13 +161,12 @@ int firstFrame(const tk::Game&) { return 0; }
 const PictureAhead kFondoMenu{"spr_fondo_menu", frame_fondo_menu},
     kFondoJuego{"spr_fondo_juego", frame_fondo_juego},
     kInstrucciones{"spr_instucciones", firstFrame}, kOferta{"spr_fondo_pundos_dobles", firstFrame},
-    kFondoReplay{"spr_fondo_replay", firstFrame}, kTabla{"spr_highscore", firstFrame},
-    kCalificar{"spr_mensaje_calificar_juego", firstFrame};
+    kFondoReplay{"spr_fondo_replay", firstFrame}, kTabla{"spr_highscore", firstFrame};
 const std::map<std::string, std::vector<PictureAhead>> kPicturesAhead = {
     {"rm_inicio", {kFondoMenu}},
     {"rm_menu", {kFondoMenu, kFondoJuego, kInstrucciones}},
-    {"rm_juego", {kFondoJuego, kInstrucciones, kOferta, kFondoReplay, kTabla, kCalificar}},
-    {"rm_replay", {kFondoReplay, kTabla, kCalificar, kFondoJuego, kInstrucciones, kFondoMenu}},
+    {"rm_juego", {kFondoJuego, kInstrucciones, kOferta, kFondoReplay, kTabla}},
+    {"rm_replay", {kFondoReplay, kTabla, kFondoJuego, kInstrucciones}},
 };
 }  // namespace
 
