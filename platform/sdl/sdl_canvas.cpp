@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <numbers>
 #include <thread>
 #include <unordered_map>
@@ -109,6 +112,52 @@ tk::Image turnImage(const tk::Image& src, double ox, double oy, double degrees, 
 }
 }  // namespace
 
+// One kept thread for the pictures made for the screens to come: a thread of their own each
+// would each leave the memory allocator an arena of its own, held on to.
+template <class Result>
+class KeptThread {
+ public:
+  KeptThread() : thread_([this] { serve(); }) {}
+  ~KeptThread() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  std::future<Result> run(std::function<Result()> job) {
+    std::packaged_task<Result()> task(std::move(job));
+    std::future<Result> done = task.get_future();
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+    return done;
+  }
+
+ private:
+  void serve() {
+    for (;;) {
+      std::packaged_task<Result()> task;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;  // stopping, and every job run
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<Result()>> tasks_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 struct SdlCanvas::Impl {
   Impl(SDL_Renderer* r, const tk::Assets& a, Fonts& f, std::function<SDL_Surface*()> t)
       : renderer(r), assets(a), fonts(f), softTarget(std::move(t)) {}
@@ -171,6 +220,11 @@ struct SdlCanvas::Impl {
   std::unordered_set<int64_t> waiting;
   bool standingStill = false;        // see standStill()
   std::vector<SDL_Texture*> doomed;  // let go of, to be destroyed one a frame
+  std::unique_ptr<KeptThread<Ahead>> makerThread;
+  KeptThread<Ahead>& makerFor() {
+    if (!makerThread) makerThread = std::make_unique<KeptThread<Ahead>>();
+    return *makerThread;
+  }
   // Pictures without a transparent pixel: drawn at full opacity they are copied, not blended,
   // which the software renderer does many times faster (full-screen backgrounds).
   std::unordered_set<SDL_Texture*> opaque;
@@ -446,20 +500,19 @@ struct SdlCanvas::Impl {
     const bool forBlending = soft, fit = !soft && fittedSize(d, fw, fh);
     const float scale = fit ? fitScale : 0;
     const tk::Assets* a = &assets;
-    making.emplace(key, std::async(std::launch::async, [a, id, frame, forBlending, scale] {
-                     const tk::SpriteDef& def = a->spriteDef(id);
-                     Ahead out;
-                     out.soft = forBlending;
-                     out.forNext = true;
-                     out.scale = scale;
-                     if (forBlending)
-                       out.pic = picture(a->image(id, frame));
-                     else
-                       out.pic =
-                           SdlCanvas::texturePicture(def, a->image(id, frame), scale, out.w, out.h);
-                     a->forget(id, frame);
-                     return out;
-                   }));
+    making.emplace(key, makerFor().run([a, id, frame, forBlending, scale] {
+      const tk::SpriteDef& def = a->spriteDef(id);
+      Ahead out;
+      out.soft = forBlending;
+      out.forNext = true;
+      out.scale = scale;
+      if (forBlending)
+        out.pic = picture(a->image(id, frame));
+      else
+        out.pic = SdlCanvas::texturePicture(def, a->image(id, frame), scale, out.w, out.h);
+      a->forget(id, frame);
+      return out;
+    }));
   }
 
   // A new screen has drawn its first frame: the big pictures the one before drew, and did not
