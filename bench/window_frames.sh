@@ -82,10 +82,11 @@ stop() {
   kill -9 "$1" 2>/dev/null || true
 }
 
-# Warm start: the pictures of the first screen kept on disk by a start before (each build keeps
-# its own).
-for game in "${games[@]}"; do
-  pid=$(launch "$work/warm.log" "$work/warm.t0" "$game" --window --data-dir "$work/data")
+# Warm start: the pictures of the first screen kept on disk by a start before. Each build keeps
+# them in a cache folder of its own (a build removes the pictures of other builds it finds).
+for n in $(seq ${#games[@]}); do
+  pid=$(XDG_CACHE_HOME=$work/cache-$n launch "$work/warm.log" "$work/warm.t0" "${games[$((n - 1))]}" \
+    --window --data-dir "$work/data")
   sleep 3
   stop "$pid"
 done
@@ -96,7 +97,8 @@ for i in $(seq "$runs"); do
     for who in $whos; do
       if [ "$sound" = dummy ]; then export SDL_AUDIODRIVER=dummy; else unset SDL_AUDIODRIVER; fi
       if [ $who != bare ]; then
-        pid=$(launch "$work/s.log" "$work/s.t0" "${games[$((who - 1))]}" --window --data-dir "$work/data")
+        pid=$(XDG_CACHE_HOME=$work/cache-$who launch "$work/s.log" "$work/s.t0" \
+          "${games[$((who - 1))]}" --window --data-dir "$work/data")
       else
         pid=$(launch "$work/s.log" "$work/s.t0" "$bare" 5)
       fi
@@ -148,8 +150,8 @@ sample_memory() {
 for i in $(seq "$runs"); do
   for who in $whos; do
     if [ $who != bare ]; then
-      pid=$(launch "$work/play-$who-$i.log" "$work/t0" "${games[$((who - 1))]}" --window \
-        --data-dir "$work/data")
+      pid=$(XDG_CACHE_HOME=$work/cache-$who launch "$work/play-$who-$i.log" "$work/t0" \
+        "${games[$((who - 1))]}" --window --data-dir "$work/data")
       sample_memory "$pid" "$work/mem-$who-$i" &
       sampler=$!
       play_minute
