@@ -2,17 +2,42 @@
 #include "app/window_game.h"
 
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "app/runs.h"
 #include "art/art.h"
+#include "mainmode/efectos.h"
+#include "menus/fondo_menu.h"
 #include "platform/sdl/dialog_overlay.h"
+#include "platform/sdl/late_audio.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/sdl_canvas.h"
 #include "platform/sdl/window.h"
 #include "platform/sim/desktop_phone.h"
 #include "platform/sim/sim_ads.h"
 
 namespace tronkel {
+
+namespace {
+
+// The mixer on the sound device, or nullptr (said once) without one.
+std::unique_ptr<tk::sdl::MixerAudio> openMixer() {
+  std::string why;
+  auto audio = tk::sdl::MixerAudio::open(gameAssets(), why);
+  if (!audio) {
+    std::fprintf(stderr, "tronkel: no sound (%s); playing on without it\n", why.c_str());
+    return nullptr;
+  }
+  // The songs play from the disk, beside the pictures kept there, rather than from memory.
+  if (auto folder = gameAssets().cacheFolder(); !folder.empty()) audio->streamSongsFrom(folder);
+  return audio;
+}
+
+}  // namespace
 
 bool WindowGame::startsFullscreen(const Options& o, const std::string& dataDir) {
   if (o.fullscreen) return *o.fullscreen;
@@ -67,7 +92,20 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so
     return nullptr;
   }
   g.backends().canvas = &w->window_->canvas();
-  if (sound) w->openSound();
+  if (sound) {
+#ifdef __EMSCRIPTEN__
+    w->openSound();
+#else
+    // The device opens beside the first frames (and gives up there when none answers); SDL's
+    // video is up by now, so the two do not start SDL's shared parts at once.
+    w->audio_ = std::make_unique<tk::sdl::LateAudio>([]() -> std::unique_ptr<tk::Audio> {
+      auto audio = openMixer();
+      if (audio) audio->prepareAll();  // here, beside the first frames
+      return audio;
+    });
+    g.backends().audio = w->audio_.get();
+#endif
+  }
   w->ads_ = std::make_unique<tk::SimAds>([&g](tk::AsyncEvent e) { g.post(std::move(e)); },
                                          gameAssets().font("ftn_puntaje"),
                                          gameAssets().font("ftn_tam_normal"));
@@ -86,14 +124,9 @@ std::unique_ptr<WindowGame> WindowGame::open(const Options& o, SessionOptions so
 }
 
 void WindowGame::openSound() {
-  std::string error;
-  if (auto audio = tk::sdl::MixerAudio::open(gameAssets(), error)) {
-    // The songs play from the disk, beside the pictures kept there, rather than from memory.
-    if (auto folder = gameAssets().cacheFolder(); !folder.empty()) audio->streamSongsFrom(folder);
+  if (auto audio = openMixer()) {
     audio_ = std::move(audio);
     game().backends().audio = audio_.get();
-  } else {
-    std::fprintf(stderr, "tronkel: no sound (%s); playing on without it\n", error.c_str());
   }
 }
 
@@ -124,25 +157,75 @@ void WindowGame::useStorage(std::unique_ptr<tk::Storage> storage) {
 }
 
 void WindowGame::start() {
+  // Start-up rewrites the save: its trip to the disk waits until the first picture is up.
+  session_->storage().holdWrites();
+  holdingWrites_ = true;
   session_->start();
   next_ = Clock::now();
   started_ = true;
 }
 
+namespace {
+// The big pictures (backgrounds and panels) a screen shows, or that the screens it may lead to
+// show first, each with the frame it will show: made while the screen runs, so that no change
+// of screen waits for them. The start leads to the menu, JUGAR to a run, a run to its offer and
+// the after-game screen, and that screen to another run. The rarer ways (the after-game screen
+// back to the menu, the question to rate the game) are not held ahead: each holds megabytes for
+// as long as its screen runs.
+struct PictureAhead {
+  const char* sprite;
+  int (*frame)(const tk::Game&);
+};
+int firstFrame(const tk::Game&) { return 0; }
+const PictureAhead kFondoMenu{"spr_fondo_menu", frame_fondo_menu},
+    kFondoJuego{"spr_fondo_juego", frame_fondo_juego},
+    kInstrucciones{"spr_instucciones", firstFrame}, kOferta{"spr_fondo_pundos_dobles", firstFrame},
+    kFondoReplay{"spr_fondo_replay", firstFrame}, kTabla{"spr_highscore", firstFrame};
+const std::map<std::string, std::vector<PictureAhead>> kPicturesAhead = {
+    {"rm_inicio", {kFondoMenu}},
+    {"rm_menu", {kFondoMenu, kFondoJuego, kInstrucciones}},
+    {"rm_juego", {kFondoJuego, kInstrucciones, kOferta, kFondoReplay, kTabla}},
+    {"rm_replay", {kFondoReplay, kTabla, kFondoJuego, kInstrucciones}},
+};
+}  // namespace
+
+// A new screen has drawn its first frame: what the last one drew goes, and the pictures of the
+// screens it may lead to are made on the side.
+void WindowGame::screenShown() {
+  tk::Game& g = game();
+  shownScreen_ = g.roomName();
+  auto* canvas = dynamic_cast<tk::sdl::SdlCanvas*>(&window_->canvas());
+  if (!canvas) return;
+  std::vector<std::pair<tk::SpriteId, int>> next;
+  if (auto it = kPicturesAhead.find(shownScreen_); it != kPicturesAhead.end())
+    for (const PictureAhead& p : it->second)
+      if (tk::SpriteId id = gameAssets().findSprite(p.sprite); id != tk::kNoSprite)
+        next.emplace_back(id, p.frame(g));
+  canvas->screenChanged(next);
+}
+
 bool WindowGame::advertShown() const { return ads_->shown(); }
 
-bool WindowGame::pump() { return window_->pump(game().input()); }
+bool WindowGame::pump() {
+  turnStart_ = Clock::now();
+  return window_->pump(game().input());
+}
 
 WindowGame::Clock::time_point WindowGame::advance(Clock::time_point now) {
   const auto frameTime = std::chrono::microseconds(1000000 / tk::kFrameRate);
   tk::Game& g = game();
   int ran = 0;
+  // What the screen under an advert drew is not let go for being unseen meanwhile.
+  if (auto* canvas = dynamic_cast<tk::sdl::SdlCanvas*>(&window_->canvas()))
+    canvas->standStill(ads_->shown());
   while (now >= next_ && ran < 4) {
     // The game stands still under an advert, as a phone app does; the advert counts on.
-    if (ads_->shown())
+    if (ads_->shown()) {
       ads_->tick();
-    else
+    } else {
       g.frame();
+      if (g.roomName() != shownScreen_) screenShown();
+    }
     session_->flushNetLog();
     next_ += frameTime;
     ++ran;
@@ -155,7 +238,21 @@ WindowGame::Clock::time_point WindowGame::advance(Clock::time_point now) {
       window_->canvas().beginFrame(0, 0);
       window_->canvas().endFrame();
     }
-    window_->present();
+    Clock::time_point drawn = window_->present();
+    if (frameLog_) {
+      timespec ts{};
+      clock_gettime(CLOCK_REALTIME, &ts);
+      std::fprintf(
+          frameLog_, "%lld %lld %s\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec,
+          (long long)std::chrono::duration_cast<std::chrono::microseconds>(drawn - turnStart_)
+              .count(),
+          g.roomName().c_str());
+    }
+    if (holdingWrites_) {
+      holdingWrites_ = false;
+      if (!session_->storage().releaseWrites())
+        g.error("Quelm Save: cannot write the save of the start; the previous save is kept");
+    }
   }
   return next_;
 }

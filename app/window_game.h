@@ -4,6 +4,7 @@
 // adverts, the in-game dialogs and a phone. The desktop loop and the browser's main loop both
 // drive it, one call per turn of their loop.
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,10 @@ class WindowGame {
   // The next frame is due at now: after a stretch away nothing is caught up.
   void resync(Clock::time_point now) { next_ = now; }
   bool advertShown() const;
+  // Writes a line for each picture shown, "PRESENTED_NS WORK_US SCREEN": the wall-clock time
+  // once it was handed to the display, the microseconds of the game's own work for it since the
+  // turn's pump began, and the screen shown (bench/window_frames.sh reads it). The file stays the caller's.
+  void logFramesTo(std::FILE* file) { frameLog_ = file; }
 
  private:
   WindowGame() = default;
@@ -70,6 +75,11 @@ class WindowGame {
   std::unique_ptr<tk::Storage> storage_;
   Clock::time_point next_;
   bool started_ = false;
+  bool holdingWrites_ = false;
+  std::string shownScreen_;  // the screen whose first frame was last drawn
+  void screenShown();
+  std::FILE* frameLog_ = nullptr;
+  Clock::time_point turnStart_;
 };
 
 }  // namespace tronkel

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <future>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -124,6 +126,15 @@ int runWindow(const Options& o) {
         canvas->adoptPicture(m.id, 0, std::move(m.pic), m.w, m.h, scale);
   } catch (const std::exception&) {
     // Nothing made ahead: the first frame makes its pictures itself.
+  }
+  // For bench/window_frames.sh: when and after how much of our own work each picture went up.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog(nullptr, std::fclose);
+  if (const char* name = std::getenv("TRONKEL_FRAME_LOG"); name && *name) {
+    frameLog.reset(std::fopen(name, "w"));
+    if (frameLog) {
+      std::setvbuf(frameLog.get(), nullptr, _IOLBF, 0);  // read while the game runs
+      w->logFramesTo(frameLog.get());
+    }
   }
   w->game().input().backKeyName =
       "Esc";  // Backspace works too; Esc is the key a desktop player tries

@@ -20,6 +20,8 @@ class fondo_menus : public tk::Entity {
   void onCreate() override;
 };
 
+// The frame the backgrounds show for the saved code.
+int frame_fondo_menu(const tk::Game& g);
 // Both backgrounds follow the code at once.
 void cambiarFondoMenu(tk::Game& g, int codigofondomenu);
 

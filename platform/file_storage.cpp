@@ -51,6 +51,27 @@ bool syncFolder(const std::string& dir) {
 
 FileStorage::FileStorage(std::string dir, bool sync) : dir_(std::move(dir)), sync_(sync) {}
 
+FileStorage::~FileStorage() { completeHeld(); }
+
+bool FileStorage::releaseWrites() {
+  holding_ = false;
+  return completeHeld();
+}
+
+bool FileStorage::completeHeld() const {
+  bool all = true;
+  for (const Held& h : held_) {
+    bool ok = !sync_ || ::fsync(h.fd) == 0;
+    if (::close(h.fd) != 0) ok = false;
+    if (ok) ok = ::rename(h.temp.c_str(), h.target.c_str()) == 0;
+    if (!ok) ::unlink(h.temp.c_str());
+    all = all && ok;
+  }
+  if (!held_.empty() && sync_) syncFolder(dir_);
+  held_.clear();
+  return all;
+}
+
 std::string FileStorage::defaultDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg) return (fs::path(xdg) / "tronkel").string();
@@ -76,6 +97,7 @@ bool FileStorage::prepare(std::string& error) const {
 }
 
 bool FileStorage::exists(const std::string& name) const {
+  completeHeld();
   if (!plainName(name)) return false;
   std::error_code ec;
   return fs::is_regular_file(fs::symlink_status(pathOf(name), ec));
@@ -88,6 +110,7 @@ std::optional<std::vector<uint8_t>> FileStorage::read(const std::string& name) c
 }
 
 ReadResult FileStorage::readUpTo(const std::string& name, size_t maxBytes) const {
+  completeHeld();
   if (!plainName(name)) return {};
   // A link in the folder is never followed: the file it points to may be someone else's.
   return readFileUpTo(pathOf(name), maxBytes, /*followLinks=*/false, /*regularOnly=*/true);
@@ -107,6 +130,7 @@ bool FileStorage::isTemporary(const std::string& name) {
 
 bool FileStorage::writeAtomic(const std::string& name, const std::vector<uint8_t>& bytes) {
   if (!plainName(name)) return false;
+  if (!holding_) completeHeld();
   const std::string target = pathOf(name);
   // A name no other writer uses, made new here: never a file or a link that was there before.
   std::string temp;
@@ -119,6 +143,11 @@ bool FileStorage::writeAtomic(const std::string& name, const std::vector<uint8_t
   if (fd < 0) return false;
   // The player's alone whatever the umask (which could leave even the owner without reading).
   bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes);
+  if (ok && holding_) {
+    // An earlier held write of the same file goes first, so the files end up in write order.
+    held_.push_back({fd, temp, target});
+    return true;
+  }
   if (ok && sync_) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   // The old file stays whole until the new one is complete on its own.
@@ -133,6 +162,7 @@ bool FileStorage::writeAtomic(const std::string& name, const std::vector<uint8_t
 }
 
 bool FileStorage::remove(const std::string& name) {
+  completeHeld();
   if (!plainName(name)) return false;
   std::error_code ec;
   fs::remove(pathOf(name), ec);
@@ -140,6 +170,7 @@ bool FileStorage::remove(const std::string& name) {
 }
 
 bool FileStorage::rename(const std::string& from, const std::string& to) {
+  completeHeld();
   if (!plainName(from) || !plainName(to)) return false;
   if (::rename(pathOf(from).c_str(), pathOf(to).c_str()) != 0) return false;
   if (sync_) syncFolder(dir_);
@@ -147,6 +178,7 @@ bool FileStorage::rename(const std::string& from, const std::string& to) {
 }
 
 std::vector<std::string> FileStorage::list() const {
+  completeHeld();
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))

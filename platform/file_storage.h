@@ -2,6 +2,7 @@
 #pragma once
 // Files under one folder: $XDG_DATA_HOME/tronkel, ~/.local/share/tronkel, or --data-dir.
 #include <string>
+#include <vector>
 
 #include "platform/storage.h"
 
@@ -10,6 +11,8 @@ namespace tk {
 class FileStorage : public Storage {
  public:
   explicit FileStorage(std::string dir, bool sync = true);
+  // Writes what is held (see holdWrites).
+  ~FileStorage() override;
   // The folder a player's game keeps its files in.
   static std::string defaultDir();
   // Makes the folder (and its parents); false with a reason when it cannot.
@@ -26,6 +29,16 @@ class FileStorage : public Storage {
   std::vector<std::string> list() const override;
   std::string pathOf(const std::string& name) const override;
 
+  // Until releaseWrites(), each writeAtomic writes its temporary file at once (a full disk is
+  // still known at once) but leaves the sync and the rename over the old file for later: a start
+  // then shows its first frame without waiting for the disk. A crash before leaves the old file,
+  // as a crash in the middle of any write does. Any other use of the storage first completes
+  // what is held, so nothing ever reads an older file than was written.
+  void holdWrites() { holding_ = true; }
+  // Completes the held writes in their order: synced, renamed, the folder synced. False when one
+  // of them could not be completed (its old file stays).
+  bool releaseWrites();
+
   // Temporary files are name + ".tmp-" + the writer's process id + "-" + a serial number.
   static bool isTemporary(const std::string& name);
 
@@ -33,6 +46,14 @@ class FileStorage : public Storage {
   std::string dir_;
   bool sync_;
   unsigned serial_ = 0;
+  struct Held {
+    int fd;
+    std::string temp, target;
+  };
+  bool holding_ = false;
+  mutable std::vector<Held> held_;
+  // Completes the held writes; const readers call it too, so it works on mutable parts only.
+  bool completeHeld() const;
 };
 
 // One game per data folder: an exclusive flock on the folder (and on a lock file in it), held

@@ -8,6 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace tk {
 
 int workThreads() {
@@ -23,6 +27,7 @@ int workThreads() {
 void runOnWorkers(int, const std::function<void()>& work) { work(); }
 void offerToWorkers(int, std::shared_ptr<const std::function<void()>>) {}
 void withdrawFromWorkers(const std::shared_ptr<const std::function<void()>>&) {}
+void trimMemoryLater() {}
 #else
 namespace {
 
@@ -113,6 +118,35 @@ class WorkPool {
 };
 
 }  // namespace
+
+void trimMemoryLater() {
+#if defined(__GLIBC__)
+  // Never destroyed, as the pool: a trim may still run while the program ends.
+  struct Trimmer {
+    std::mutex mutex;
+    std::condition_variable asked;
+    bool wanted = false;
+    Trimmer() {
+      std::thread([this] {
+        for (;;) {
+          {
+            std::unique_lock lock(mutex);
+            asked.wait(lock, [this] { return wanted; });
+            wanted = false;
+          }
+          malloc_trim(0);
+        }
+      }).detach();
+    }
+  };
+  static Trimmer* trimmer = new Trimmer;
+  {
+    std::lock_guard lock(trimmer->mutex);
+    trimmer->wanted = true;
+  }
+  trimmer->asked.notify_one();
+#endif
+}
 
 void runOnWorkers(int helpers, const std::function<void()>& work) {
   if (helpers <= 0) {

@@ -25,6 +25,10 @@ void runOnWorkers(int helpers, const std::function<void()>& work);
 void offerToWorkers(int helpers, std::shared_ptr<const std::function<void()>> work);
 void withdrawFromWorkers(const std::shared_ptr<const std::function<void()>>& work);
 
+// Hands the memory the program has freed back to the system, on a kept thread of its own (the
+// heap is walked whole, which a frame must not wait for); a call while one runs is folded in.
+void trimMemoryLater();
+
 // Below this many pixels a thread costs more than it saves.
 inline constexpr double kThreadedArea = 256 * 256;
 

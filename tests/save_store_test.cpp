@@ -769,5 +769,73 @@ TEST(FileStorage, DefaultFolderFollowsXdgDataHome) {
     ::unsetenv("HOME");
 }
 
+// The save start-up rewrites goes to the disk after the first frame: until then the old file
+// stays, whole, while every reader of the storage already gets the new bytes.
+TEST(FileStorage, HeldWritesLandInOrderOnceReleasedOrWhenTheStorageIsUsed) {
+  test::TempDir dir;
+  tk::FileStorage storage(dir.str(), /*sync=*/true);
+  auto onDisk = [&](const char* name) {
+    std::ifstream in(dir.path() / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(storage.writeAtomic("control.ini", {1}));
+  storage.holdWrites();
+  ASSERT_TRUE(storage.writeAtomic("control.ini", {2}));
+  ASSERT_TRUE(storage.writeAtomic("control.ini", {3}));
+  ASSERT_TRUE(storage.writeAtomic("otro", {4}));
+  EXPECT_EQ(onDisk("control.ini"), std::vector<uint8_t>{1}) << "the old file, until released";
+  EXPECT_FALSE(fs::exists(dir.path() / "otro"));
+  EXPECT_TRUE(storage.releaseWrites());
+  EXPECT_EQ(onDisk("control.ini"), std::vector<uint8_t>{3}) << "the last write wins";
+  EXPECT_EQ(onDisk("otro"), std::vector<uint8_t>{4});
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_FALSE(tk::FileStorage::isTemporary(e.path().filename().string())) << e.path();
+
+  // Every other use completes what is held first.
+  const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+      {"read", [&] { EXPECT_EQ(storage.read("control.ini"), std::vector<uint8_t>{5}); }},
+      {"exists", [&] { EXPECT_TRUE(storage.exists("control.ini")); }},
+      {"list", [&] { storage.list(); }},
+      {"rename", [&] { EXPECT_TRUE(storage.rename("otro", "otro2")); }},
+  };
+  for (const auto& [what, use] : uses) {
+    SCOPED_TRACE(what);
+    storage.holdWrites();
+    ASSERT_TRUE(storage.writeAtomic("control.ini", {5}));
+    use();
+    EXPECT_EQ(onDisk("control.ini"), std::vector<uint8_t>{5});
+    ASSERT_TRUE(storage.writeAtomic("control.ini", {1}));
+    EXPECT_TRUE(storage.releaseWrites());
+  }
+}
+
+TEST(FileStorage, AHeldWriteLostToACrashLeavesTheOldFileAndOneThatCannotLandSaysSo) {
+  test::TempDir dir;
+  tk::FileStorage storage(dir.str(), /*sync=*/false);
+  ASSERT_TRUE(storage.writeAtomic("control.ini", {1}));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tk::FileStorage held(dir.str(), /*sync=*/false);
+    held.holdWrites();
+    _exit(held.writeAtomic("control.ini", {2}) ? 0 : 1);  // gone before the first frame
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(storage.read("control.ini"), std::vector<uint8_t>{1});
+
+  // The place taken by a folder meanwhile: the write cannot land, and nothing is left over.
+  storage.holdWrites();
+  ASSERT_TRUE(storage.writeAtomic("tapado", {3}));
+  fs::create_directories(dir.path() / "tapado" / "dentro");
+  EXPECT_FALSE(storage.releaseWrites());
+  EXPECT_TRUE(fs::is_directory(dir.path() / "tapado" / "dentro"));
+  size_t temporaries = 0;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    temporaries += tk::FileStorage::isTemporary(e.path().filename().string());
+  EXPECT_EQ(temporaries, 1u) << "the killed writer's, which the next lock holder clears";
+}
+
 }  // namespace
 }  // namespace tronkel

@@ -689,4 +689,46 @@ TEST_F(SdlCanvasTest, TextAndClippedSpritesMatchSdlsSoftwareRenderer) {
   EXPECT_TRUE(near(pictures[0].at(650, 620), {255, 0, 0}, 0));
 }
 
+// At a change of screen the next screen's backgrounds are made on the side and turned into
+// textures before it draws them (no painting, no waiting in its first frame), the last screen's
+// go at once, and a picture made ahead that no screen to come shows any more is let go.
+TEST_F(SdlCanvasTest, TheNextScreensPicturesAreMadeAheadAndTheLastOnesGoAtTheChange) {
+  int paintsA = 0, paintsB = 0, paintsC = 0;
+  tk::SpriteId a = addCountedBackground(assets, "spr_fondo_a", 0, 200, paintsA);
+  tk::SpriteId b = addCountedBackground(assets, "spr_fondo_b", 1, 200, paintsB);
+  tk::SpriteId unused = addCountedBackground(assets, "spr_fondo_c", 2, 200, paintsC);
+  CardWindow window(1280, 720);
+  if (!window.renderer()) GTEST_SKIP() << "no OpenGL renderer offscreen";
+  tk::sdl::SdlCanvas c(window.renderer(), assets, fonts);
+  auto frame = [&](tk::SpriteId big) {
+    c.beginFrame(0, 0);
+    c.drawSprite(big, 0, 0, 0, 1, 1, 0, tk::kWhite, 1);
+    c.drawSprite(halves, 0, 600, 450, 1, 1, 0, tk::kWhite, 1);
+    c.endFrame();
+  };
+  frame(a);
+  c.screenChanged({{b, 0}});
+  // Made on a thread of its own, then turned into a texture in one of the frames that follow.
+  for (int i = 0; i < 500 && c.cachedSprites() < 3; ++i) {
+    frame(a);
+    SDL_Delay(2);
+  }
+  EXPECT_EQ(c.cachedSprites(), 3) << "a, the small sprite, and b ahead of its screen";
+  EXPECT_EQ(paintsB, 1);
+  for (int i = 0; i < 200; ++i) frame(a);
+  EXPECT_EQ(c.cachedSprites(), 3) << "kept however long its screen waits";
+
+  frame(b);  // the next screen
+  EXPECT_EQ(paintsB, 1) << "drawn from what was made ahead";
+  Picture shown = window.pixels();
+  ASSERT_TRUE(shown.s);
+  EXPECT_TRUE(near(shown.at(100, 100), tk::Color{0, 200, 0}));
+  c.screenChanged({{unused, 0}});
+  EXPECT_EQ(c.cachedSprites(), 2) << "the last screen's background went at the change";
+  c.screenChanged({});
+  for (int i = 0; i < 50; ++i) frame(b);
+  EXPECT_EQ(c.cachedSprites(), 2) << "nothing made for a screen that no longer comes";
+  EXPECT_LE(paintsC, 1);
+}
+
 }  // namespace

@@ -179,6 +179,11 @@ void MixerAudio::streamSongsFrom(std::filesystem::path folder) {
   if (files->prepare(error)) impl_->songFiles = std::move(files);
 }
 
+void MixerAudio::prepareAll() {
+  for (tk::SoundId s = 0; s < impl_->assets.soundCount(); ++s)
+    if (!impl_->music(s)) impl_->chunk(s);
+}
+
 void MixerAudio::play(tk::SoundId s, bool loop) {
   if (Mix_Music* m = impl_->music(s)) {
     // One song at a time is the music: a new one takes the place of the last.

@@ -28,6 +28,10 @@ class MixerAudio : public tk::Audio {
   // it is still wanted.
   void synthElsewhere(std::function<bool(tk::SoundId)> ask);
   void adoptSamples(tk::SoundId s, const std::vector<int16_t>& samples);
+  // Synthesises every sound and readies every song now (made and written when not on the disk
+  // yet), rather than when each first plays: for a thread that opens the sound before the game
+  // uses it, so that no frame waits for a sound's making.
+  void prepareAll();
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;

@@ -3,15 +3,16 @@
 
 #include <SDL.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <numbers>
 #include <thread>
 #include <unordered_map>
@@ -39,12 +40,9 @@ constexpr uint64_t kBigUnusedKeepFrames = 60;
 constexpr uint64_t kRefitFrames = 30;
 
 // Hands memory freed by the process back to the system: painting on many threads leaves freed
-// pages scattered over the heap that would otherwise stay counted against the game.
-void giveBackFreedMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
+// pages scattered over the heap that would otherwise stay counted against the game. It walks
+// the whole heap, so never on the frame's own thread.
+void giveBackFreedMemory() { tk::trimMemoryLater(); }
 
 // A rendered line as our blending wants it.
 Picture surfacePicture(SDL_Surface* s) {
@@ -136,6 +134,52 @@ tk::Image turnImage(const tk::Image& src, double ox, double oy, double degrees, 
 }
 }  // namespace
 
+// One kept thread for the pictures made for the screens to come: a thread of their own each
+// would each leave the memory allocator an arena of its own, held on to.
+template <class Result>
+class KeptThread {
+ public:
+  KeptThread() : thread_([this] { serve(); }) {}
+  ~KeptThread() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  std::future<Result> run(std::function<Result()> job) {
+    std::packaged_task<Result()> task(std::move(job));
+    std::future<Result> done = task.get_future();
+    {
+      std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+    return done;
+  }
+
+ private:
+  void serve() {
+    for (;;) {
+      std::packaged_task<Result()> task;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;  // stopping, and every job run
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<Result()>> tasks_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 struct SdlCanvas::Impl {
   Impl(SDL_Renderer* r, const tk::Assets& a, Fonts& f, std::function<SDL_Surface*()> t)
       : renderer(r), assets(a), fonts(f), softTarget(std::move(t)) {}
@@ -195,15 +239,35 @@ struct SdlCanvas::Impl {
     Picture pic;
     int w = 0, h = 0;
     float scale = 0;
+    bool soft = false;     // a whole picture for our own blending, not a texture's
+    bool forNext = false;  // made for the screens to come (makeAhead): kept until then
   };
   std::unordered_map<int64_t, Ahead> ahead;
+  // Pictures for the screens to come, being made on threads of their own (makeAhead).
+  std::unordered_map<int64_t, std::future<Ahead>> making;
+  std::deque<int64_t> toMake;                 // by spriteKey, waiting for their turn
+  std::vector<std::future<Ahead>> leftovers;  // no longer wanted, still being made
+  // Textures made from those pictures before a screen draws them, by spriteKey: kept however
+  // long they wait, until drawn or no longer wanted.
+  std::unordered_set<int64_t> waiting;
+  bool standingStill = false;        // see standStill()
+  std::vector<SDL_Texture*> doomed;  // let go of, to be destroyed one a frame
+  std::unique_ptr<KeptThread<Ahead>> makerThread;
+  KeptThread<Ahead>& makerFor() {
+    if (!makerThread) makerThread = std::make_unique<KeptThread<Ahead>>();
+    return *makerThread;
+  }
   // Pictures without a transparent pixel: drawn at full opacity they are copied, not blended,
   // which the software renderer does many times faster (full-screen backgrounds).
   std::unordered_set<SDL_Texture*> opaque;
   std::function<bool(tk::SpriteId, int)> elsewhere;  // see paintElsewhere
 
   ~Impl() {
+    // They read the art tables.
+    for (auto& [k, job] : making) job.wait();
+    for (auto& job : leftovers) job.wait();
     for (auto& [k, t] : sprites) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : doomed) SDL_DestroyTexture(t);
     for (auto& [k, t] : turned) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
     for (auto& [k, t] : outlines) SDL_DestroyTexture(t.tex);
@@ -252,11 +316,13 @@ struct SdlCanvas::Impl {
 
   // Lets go of the textures and big pictures no screen has drawn for a while.
   void dropUnused() {
-    ahead.clear();  // made for the first frames only: what they did not draw is not kept
+    // Made for the first frames only: what they did not draw is not kept.
+    std::erase_if(ahead, [](const auto& a) { return !a.second.forNext; });
     bool dropped = false;
     for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
       bool isBig = big(assets.spriteDef(tk::SpriteId(it->first >> 32)));
-      if (frame - it->second < (isBig ? kBigUnusedKeepFrames : kUnusedKeepFrames)) {
+      if (waiting.count(it->first) ||
+          frame - it->second < (isBig ? kBigUnusedKeepFrames : kUnusedKeepFrames)) {
         ++it;
         continue;
       }
@@ -275,6 +341,12 @@ struct SdlCanvas::Impl {
     if (big(d)) lastDrawn[key] = this->frame;
     auto it = pictures.find(key);
     if (it != pictures.end()) return it->second;
+    takeMade(key);
+    if (auto made = ahead.find(key); made != ahead.end() && made->second.soft) {
+      it = pictures.emplace(key, std::move(made->second.pic)).first;
+      ahead.erase(made);
+      return it->second;
+    }
     it = pictures.emplace(key, picture(assets.image(id, frame))).first;
     forgetIfBig(d, id, frame);
     return it->second;
@@ -412,9 +484,14 @@ struct SdlCanvas::Impl {
   }
 
   void dropTexture(int64_t key) {
+    waiting.erase(key);
     if (auto t = sprites.find(key); t != sprites.end()) {
       opaque.erase(t->second);
-      SDL_DestroyTexture(t->second);
+      // A big one costs the renderer a millisecond or two to give back: one a frame.
+      if (big(assets.spriteDef(tk::SpriteId(key >> 32))))
+        doomed.push_back(t->second);
+      else
+        SDL_DestroyTexture(t->second);
       sprites.erase(t);
     }
   }
@@ -424,15 +501,19 @@ struct SdlCanvas::Impl {
     int64_t key = spriteKey(d, id, frame);
     lastDrawn[key] = this->frame;
     auto it = sprites.find(key);
-    if (it != sprites.end()) return it->second;
+    if (it != sprites.end()) {
+      waiting.erase(key);
+      return it->second;
+    }
     int fw = 0, fh = 0;
     bool fit = fittedSize(d, fw, fh);
     SDL_Texture* tex = nullptr;
+    takeMade(key);
     auto made = ahead.find(key);
     // Being painted elsewhere: left out until it arrives, and then made as any other.
     if (elsewhere && made == ahead.end() && !assets.has(id, frame) && elsewhere(id, frame))
       return nullptr;
-    if (made != ahead.end() && made->second.w == fw && made->second.h == fh &&
+    if (made != ahead.end() && !made->second.soft && made->second.w == fw && made->second.h == fh &&
         (!fit || made->second.scale == fitScale))
       tex = makeTexture(made->second.pic);
     else
@@ -448,6 +529,141 @@ struct SdlCanvas::Impl {
     } else if (tex)
       forgetIfBig(d, id, frame);
     return tex;
+  }
+
+  // A picture made for the screens to come, once it is asked for: waited for when not done yet.
+  void takeMade(int64_t key) {
+    auto job = making.find(key);
+    if (job == making.end()) return;
+    try {
+      ahead[key] = job->second.get();
+    } catch (...) {
+      // Made where it is drawn instead, and any fault is met there.
+    }
+    making.erase(job);
+  }
+
+  // Queues a sprite frame to be made ahead (see startNextAhead).
+  void makeAhead(tk::SpriteId id, int frame) {
+    int64_t key = spriteKey(assets.spriteDef(id), id, frame);
+    if (auto a = ahead.find(key); a != ahead.end()) {
+      a->second.forNext = true;
+      return;
+    }
+    if (std::find(toMake.begin(), toMake.end(), key) == toMake.end()) toMake.push_back(key);
+  }
+
+  // Starts making the next queued sprite frame in the form its first draw will take, on a thread
+  // of its own: read back from the disk (or painted), then shrunk to the window where a graphics
+  // card shows a full-screen one smaller; the painted copy is not kept. One at a time, so that
+  // only one full-size copy is held on the side at once.
+  void startNextAhead() {
+    for (auto& [k, job] : making)
+      if (job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    while (!toMake.empty()) {
+      int64_t key = toMake.front();
+      toMake.pop_front();
+      if (sprites.count(key) || pictures.count(key) || making.count(key) || ahead.count(key))
+        continue;
+      launchAhead(key);
+      return;
+    }
+  }
+
+  void launchAhead(int64_t key) {
+    const tk::SpriteId id = tk::SpriteId(key >> 32);
+    const int frame = int(key & 0xFFFFFFFF);
+    const tk::SpriteDef& d = assets.spriteDef(id);
+    int fw = 0, fh = 0;
+    const bool forBlending = soft, fit = !soft && fittedSize(d, fw, fh);
+    const float scale = fit ? fitScale : 0;
+    const tk::Assets* a = &assets;
+    making.emplace(key, makerFor().run([a, id, frame, forBlending, scale] {
+      const tk::SpriteDef& def = a->spriteDef(id);
+      Ahead out;
+      out.soft = forBlending;
+      out.forNext = true;
+      out.scale = scale;
+      if (forBlending)
+        out.pic = picture(a->image(id, frame));
+      else
+        out.pic = SdlCanvas::texturePicture(def, a->image(id, frame), scale, out.w, out.h);
+      a->forget(id, frame);
+      return out;
+    }));
+  }
+
+  // A new screen has drawn its first frame: the big pictures the one before drew, and did not
+  // draw now, go at once instead of a second later, and so do the pictures made for screens that
+  // can no longer come; then those of the screens that may come next are made.
+  void screenChanged(const std::vector<std::pair<tk::SpriteId, int>>& next) {
+    std::unordered_set<int64_t> wanted;
+    for (auto [id, f] : next) wanted.insert(spriteKey(assets.spriteDef(id), id, f));
+    auto unwanted = [&](int64_t key) { return !wanted.count(key); };
+    std::erase_if(ahead, [&](const auto& a) { return a.second.forNext && unwanted(a.first); });
+    std::erase_if(toMake, unwanted);
+    for (auto it = making.begin(); it != making.end();) {
+      if (!unwanted(it->first)) {
+        ++it;
+        continue;
+      }
+      // Let go of once done: waiting for it here would hold up the frame.
+      leftovers.push_back(std::move(it->second));
+      it = making.erase(it);
+    }
+    bool dropped = false;
+    for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
+      bool keep =
+          waiting.count(it->first)
+              ? !unwanted(it->first)
+              : it->second == frame || !big(assets.spriteDef(tk::SpriteId(it->first >> 32)));
+      if (keep) {
+        ++it;
+        continue;
+      }
+      dropTexture(it->first);
+      fitted.erase(it->first);
+      pictures.erase(it->first);
+      it = lastDrawn.erase(it);
+      dropped = true;
+    }
+    if (dropped) giveBackFreedMemory();
+    for (auto [id, f] : next) makeAhead(id, f);
+    startNextAhead();
+  }
+
+  // Turns one picture made for the screens to come into its texture, so that their first frame
+  // only draws: one a frame, as each costs the renderer a few milliseconds.
+  void textureOneAhead() {
+    if (soft || !accelerated()) return;
+    for (auto job = making.begin(); job != making.end(); ++job)
+      if (job->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        takeMade(job->first);
+        break;
+      }
+    for (auto a = ahead.begin(); a != ahead.end(); ++a) {
+      if (!a->second.forNext || a->second.soft) continue;
+      int64_t key = a->first;
+      if (sprites.count(key)) {  // drawn meanwhile
+        ahead.erase(a);
+        return;
+      }
+      const tk::SpriteDef& d = assets.spriteDef(tk::SpriteId(key >> 32));
+      int fw = 0, fh = 0;
+      bool fit = fittedSize(d, fw, fh);
+      if (a->second.w != fw || a->second.h != fh || (fit && a->second.scale != fitScale)) {
+        ahead.erase(a);  // made for another size of the window: made again when drawn
+        return;
+      }
+      SDL_Texture* tex = makeTexture(a->second.pic);
+      ahead.erase(a);
+      if (!tex) return;
+      sprites.emplace(key, tex);
+      if (fw > 0) fitted.insert(key);
+      lastDrawn[key] = frame;
+      waiting.insert(key);
+      return;
+    }
   }
 
   bool accelerated() {
@@ -712,9 +928,30 @@ void SdlCanvas::applyClip() {
   m.clipPx = Area{px, py, px + int(std::ceil(r.w * m.scaleX)), py + int(std::ceil(r.h * m.scaleY))};
 }
 
+void SdlCanvas::standStill(bool on) {
+  Impl& m = *impl_;
+  if (on == m.standingStill) return;
+  m.standingStill = on;
+  if (on) return;
+  for (auto& [key, last] : m.lastDrawn) last = m.frame;
+  for (auto* cache : {&m.texts, &m.outlines})
+    for (auto& [key, t] : *cache) t.used = m.frame;
+}
+
 void SdlCanvas::endFrame() {
   flush();
+  if (impl_->standingStill) return;  // nothing of the game's is drawn, so nothing goes unused
   if (impl_->frame % 60 == 0) impl_->dropUnused();
+  std::erase_if(impl_->leftovers, [](const auto& job) {
+    return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  impl_->startNextAhead();
+  if (!impl_->doomed.empty()) {
+    SDL_DestroyTexture(impl_->doomed.back());
+    impl_->doomed.pop_back();
+  } else {
+    impl_->textureOneAhead();
+  }
   for (auto* cache : {&impl_->texts, &impl_->outlines}) {
     uint64_t keep = cache->size() > kTextCacheSoftLimit ? 1 : kTextKeepFrames;
     for (auto it = cache->begin(); it != cache->end();) {
@@ -907,6 +1144,15 @@ void SdlCanvas::adoptPicture(tk::SpriteId sprite, int frame, Picture pic, int w,
   int64_t key = Impl::spriteKey(impl_->assets.spriteDef(sprite), sprite, frame);
   if (impl_->sprites.count(key)) return;  // already drawn
   impl_->ahead[key] = Impl::Ahead{std::move(pic), w, h, scale};
+}
+
+void SdlCanvas::screenChanged(const std::vector<std::pair<tk::SpriteId, int>>& next) {
+  std::vector<std::pair<tk::SpriteId, int>> valid;
+  for (auto [id, f] : next)
+    if (id >= 0 && id < impl_->assets.spriteCount()) valid.emplace_back(id, f);
+  // A page without threads makes each picture where it is first drawn.
+  if (tk::workThreads() < 2) valid.clear();
+  impl_->screenChanged(valid);
 }
 
 void SdlCanvas::fitPicturesToWindow(bool on) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/assets.h"
 #include "platform/canvas.h"
@@ -68,6 +70,17 @@ class SdlCanvas : public tk::Canvas {
   void paintElsewhere(std::function<bool(tk::SpriteId, int)> ask);
   // Whether the last frame drew this line of text (in any font); for the page's tests.
   bool drewText(const std::string& line) const;
+
+  // Call once a new screen has drawn its first frame: the big textures the last one drew go
+  // now. The sprite frames in `next` (those the screens that may come next show first) are made
+  // ahead, on threads of their own and in the form their first draw wants (for the window's
+  // size of now), and then turned into textures one a frame: that draw only uses them. They are
+  // kept until drawn; those made ahead that `next` no longer names are let go.
+  void screenChanged(const std::vector<std::pair<tk::SpriteId, int>>& next);
+
+  // While on, the game stands still under something else (an advert): what it drew last is
+  // kept however long that lasts, and counts as drawn the moment it ends.
+  void standStill(bool on);
 
   // Textures held for sprites and for text lines (for tests and the debug log).
   int cachedSprites() const;

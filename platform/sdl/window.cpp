@@ -93,13 +93,22 @@ bool startRealVideo(std::string& error) {
 #endif
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
+namespace {
+// The video started by displayAnswers stays up for the window that follows: starting it is a
+// round trip to the display and the loading of its drivers, worth doing once.
+bool videoHeldByCheck = false;
+}  // namespace
+#endif
+
 bool displayAnswers(std::string& error) {
 #ifdef __EMSCRIPTEN__
   (void)error;
   return true;
 #else
+  if (videoHeldByCheck) return true;
   if (!startRealVideo(error)) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoHeldByCheck = true;
   return true;
 #endif
 }
@@ -123,6 +132,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   }
 #else
   if (!startRealVideo(error)) return nullptr;
+  if (videoHeldByCheck) {
+    // The window holds the video from now on.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    videoHeldByCheck = false;
+  }
 #endif
   m.videoStarted = true;
   // Full screen is entered once the window is there, the same way as F11 does it.
@@ -528,11 +542,13 @@ int Window::displayWidth() const {
   return tk::kDisplayWidth;
 }
 
-void Window::present() {
+std::chrono::steady_clock::time_point Window::present() {
   for (tk::Overlay* o : impl_->overlays)
     if (o->shown()) o->draw(*impl_->canvas);
   impl_->canvas->flush();
+  auto drawn = std::chrono::steady_clock::now();
   SDL_RenderPresent(impl_->renderer);
+  return drawn;
 }
 
 void Window::addOverlay(tk::Overlay* overlay) { impl_->overlays.push_back(overlay); }

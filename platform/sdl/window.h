@@ -2,6 +2,7 @@
 #pragma once
 // The game's window: a resizable window showing the 1920x1080 layout letterboxed and scaled,
 // and the events of the mouse, the touch screen and the keys turned into the game's input.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +28,8 @@ struct WindowOptions {
 
 // Whether a real display answers: SDL's X11 or Wayland driver starts. Without one (no display
 // named, a display that does not answer, only the offscreen or dummy drivers left) false, with
-// the one line "No hay pantalla: …" to print. A page always has its canvas.
+// the one line "No hay pantalla: …" to print. A page always has its canvas. The video it starts
+// stays up for the window opened next.
 bool displayAnswers(std::string& error);
 
 // A message box of its own, for a game that stops before its window opens; false without a
@@ -49,8 +51,9 @@ class Window {
   bool pump(tk::Input& input);
   // The width in pixels of the display the window is on (the layout width when unknown).
   int displayWidth() const;
-  // Shows what the canvas drew this frame, with the shown overlays above it.
-  void present();
+  // Shows what the canvas drew this frame, with the shown overlays above it. Returns when the
+  // drawing was done and the picture handed to the display began.
+  std::chrono::steady_clock::time_point present();
   // Overlays are drawn in the order added, the last one on top; the window does not own them.
   void addOverlay(tk::Overlay* overlay);
   // Desktop full screen, the layout letterboxed as in a window, or back to the window it was.
