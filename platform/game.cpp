@@ -73,11 +73,39 @@ bool Game::settleRoomChange() {
 void Game::adopt(std::unique_ptr<Entity> e, double x, double y, int depth) {
   e->game_ = this;
   e->kind_ = &e->kind();
+  e->kindIndex_ = kindNumber(*e->kind_);
   e->id_ = nextId_++;
   e->x = e->xstart = x;
   e->y = e->ystart = y;
   e->depth = depth;
   entities_.push_back(std::move(e));
+}
+
+uint16_t Game::kindNumber(const KindInfo& kind) {
+  auto [it, fresh] = kindNumbers_.try_emplace(&kind, uint16_t(kindsByNumber_.size()));
+  if (!fresh) return it->second;
+  if (kindsByNumber_.size() == 0xffff) fatal("too many entity kinds");
+  kindsByNumber_.push_back(&kind);
+  const size_t n = kindsByNumber_.size();
+  if (n > listenStride_) {
+    // Room for twice as many kinds: the table is rebuilt a handful of times in a run.
+    size_t stride = std::max<size_t>(64, listenStride_ * 2);
+    std::vector<uint8_t> table(stride * stride, kDeaf);
+    for (size_t a = 0; a + 1 < n; ++a)
+      for (size_t b = 0; b + 1 < n; ++b) table[a * stride + b] = hears(uint16_t(a), uint16_t(b));
+    listenTable_.swap(table);
+    listenStride_ = stride;
+  }
+  auto rule = [](const KindInfo& l, const KindInfo& o) -> uint8_t {
+    if (!l.listens) return kAsk;
+    return l.hears(o) ? kListens : kDeaf;
+  };
+  const size_t k = n - 1;
+  for (size_t o = 0; o < n; ++o) {
+    listenTable_[k * listenStride_ + o] = rule(kind, *kindsByNumber_[o]);
+    listenTable_[o * listenStride_ + k] = rule(*kindsByNumber_[o], kind);
+  }
+  return it->second;
 }
 
 Entity* Game::find(int id) const {
@@ -300,6 +328,8 @@ bool Game::runEach(void (Entity::*handler)()) {
 void Game::runMotion() {
   const double w = room_->width, h = room_->height;
   size_t n = entities_.size();
+  motionBoxes_.resize(n);
+  motionBoxesFresh_ = true;
   for (size_t i = 0; i < n; ++i) {
     Entity* e = entities_[i].get();
     if (!e->alive_ || !e->active_) continue;
@@ -325,9 +355,11 @@ void Game::runMotion() {
       e->speed = e->speed > 0 ? std::max(0.0, e->speed - e->friction)
                               : std::min(0.0, e->speed + e->friction);
     Box b = e->box();
+    motionBoxes_[i] = b;
     bool outside = b.right < 0 || b.left > w || b.bottom < 0 || b.top > h;
     if (outside && !e->outside_) {
       e->outside_ = true;
+      motionBoxesFresh_ = false;  // the handler may move anything
       e->onLeaveRoom();
       if (changePending()) return;  // settled by the caller
     } else if (!outside) {
@@ -344,10 +376,13 @@ bool Game::runContacts() {
   std::vector<uint64_t>& pairs = contactPairs_;
   items.clear();
   pairs.clear();
+  // Motion has worked out the boxes already, unless a handler ran since.
+  const bool fresh = motionBoxesFresh_ && motionBoxes_.size() == entities_.size();
+  motionBoxesFresh_ = false;
   for (size_t i = 0; i < entities_.size(); ++i) {
     Entity* e = entities_[i].get();
     if (e->alive_ && e->active_ && e->hasShape())
-      items.push_back({e->box(), uint32_t(i), e->touches});
+      items.push_back({fresh ? motionBoxes_[i] : e->box(), uint32_t(i), e->kindIndex_, e->touches});
   }
   // Sweep along x: only boxes whose x ranges meet are compared.
   std::sort(items.begin(), items.end(), [](const ContactItem& a, const ContactItem& b) {
@@ -359,6 +394,10 @@ bool Game::runContacts() {
     for (size_t j = i + 1; j < n && items[j].box.left <= a.box.right; ++j) {
       const ContactItem& b = items[j];
       if (!a.touches && !b.touches) continue;
+      // Pairs where neither side hears the other are left out by the table alone.
+      if ((!a.touches || hears(a.kind, b.kind) == kDeaf) &&
+          (!b.touches || hears(b.kind, a.kind) == kDeaf))
+        continue;
       if (!a.box.overlaps(b.box)) continue;
       // The lower index in the high half: sorted keys run in creation order of both sides.
       uint32_t lo = std::min(a.index, b.index), hi = std::max(a.index, b.index);
@@ -371,8 +410,13 @@ bool Game::runContacts() {
     Entity* a = entities_[key >> 32].get();
     Entity* b = entities_[key & 0xffff'ffffU].get();
     if (!a->alive_ || !b->alive_ || !a->active_ || !b->active_) continue;
-    bool la = a->touches && a->listensTo(*b);
-    bool lb = b->touches && b->listensTo(*a);
+    auto listens = [this](const Entity& l, const Entity& o) {
+      if (!l.touches) return false;
+      uint8_t rule = hears(l.kindIndex_, o.kindIndex_);
+      return rule == kListens || (rule == kAsk && l.listensTo(o));
+    };
+    bool la = listens(*a, *b);
+    bool lb = listens(*b, *a);
     // Both sides of a contact run, even when the first side destroyed its own entity.
     if (la) {
       a->onContact(*b);

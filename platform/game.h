@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets.h"
@@ -244,8 +245,24 @@ class Game {
   struct ContactItem {
     Box box;
     uint32_t index;  // into entities_
+    uint16_t kind;   // kindIndex_
     bool touches;
   };
+  // Who listens to whom, by kind number: kListens, kDeaf, or kAsk for a kind that decides pair
+  // by pair. A row for every kind met so far; kinds are numbered as they are first adopted.
+  enum : uint8_t { kDeaf = 0, kListens = 1, kAsk = 2 };
+  uint16_t kindNumber(const KindInfo& kind);
+  uint8_t hears(uint16_t listener, uint16_t other) const {
+    return listenTable_[size_t(listener) * listenStride_ + other];
+  }
+  std::unordered_map<const KindInfo*, uint16_t> kindNumbers_;
+  std::vector<const KindInfo*> kindsByNumber_;
+  std::vector<uint8_t> listenTable_;
+  size_t listenStride_ = 0;
+  // Every entity's box as motion left it, by index into entities_; good for the contacts when
+  // no handler ran in between.
+  std::vector<Box> motionBoxes_;
+  bool motionBoxesFresh_ = false;
   std::vector<ContactItem> contactItems_;
   std::vector<uint64_t> contactPairs_;  // entity indices, the lower one in the high half
   std::vector<uint64_t> contactSorted_;
