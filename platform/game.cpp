@@ -155,6 +155,7 @@ ParticleSystem* Game::particleSystem(int id) {
 void Game::post(AsyncEvent event) {
   std::lock_guard lock(asyncMutex_);
   asyncQueue_.push_back(std::move(event));
+  asyncWaiting_.store(true, std::memory_order_release);
 }
 
 Canvas& Game::canvas() {
@@ -196,10 +197,12 @@ void Game::frame() {
 }
 
 bool Game::deliverAsync() {
+  if (!asyncWaiting_.load(std::memory_order_acquire)) return false;
   std::vector<AsyncEvent> events;
   {
     std::lock_guard lock(asyncMutex_);
     events.swap(asyncQueue_);
+    asyncWaiting_.store(false, std::memory_order_relaxed);
   }
   bool changed = false;
   for (const AsyncEvent& ev : events) {
@@ -453,14 +456,8 @@ void Game::sortContactPairs() {
 
 void Game::draw() {
   if (!backends_.canvas) return;
-  struct Item {
-    int depth;
-    size_t order;
-    Entity* entity;
-    ParticleSystem* particles;
-  };
-  std::vector<Item> items;
-  items.reserve(entities_.size() + particleSystems_.size());
+  std::vector<DrawItem>& items = drawItems_;  // lives on: a frame allocates nothing here
+  items.clear();
   for (size_t i = 0; i < entities_.size(); ++i) {
     Entity* e = entities_[i].get();
     if (e->alive_ && e->active_ && e->visible) items.push_back({e->depth, i, e, nullptr});
@@ -469,8 +466,8 @@ void Game::draw() {
     if (!systemFrozen(ps))
       items.push_back(
           {ps.system->depth(), entities_.size() + size_t(id), nullptr, ps.system.get()});
-  // Higher depth first, so lower depths end on top.
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  // Higher depth first, so lower depths end on top; no two items share an order.
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
   Canvas& c = *backends_.canvas;
@@ -478,7 +475,7 @@ void Game::draw() {
   drawing_ = true;
   if (room_ && room_->backdrop) room_->backdrop(*this);
   if (c.clip()) c.clearClip();
-  for (const Item& it : items) {
+  for (const DrawItem& it : items) {
     if (it.entity) {
       if (it.entity->alive_) it.entity->onDraw();
       if (c.clip()) c.clearClip();

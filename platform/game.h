@@ -2,6 +2,7 @@
 #pragma once
 // The runtime: rooms, the entity list, the frame order and room changes. It knows nothing of
 // the game; the game hands it rooms and entity kinds.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -269,6 +270,13 @@ class Game {
   std::vector<uint32_t> contactBuckets_;
   void sortContactPairs();  // into creation order of both sides
   bool drawing_ = false;
+  struct DrawItem {
+    int depth;
+    size_t order;
+    Entity* entity;
+    ParticleSystem* particles;
+  };
+  std::vector<DrawItem> drawItems_;
 
   struct OwnedSystem {
     std::unique_ptr<ParticleSystem> system;
@@ -280,6 +288,8 @@ class Game {
 
   std::mutex asyncMutex_;
   std::vector<AsyncEvent> asyncQueue_;
+  // asyncQueue_ has events: most frames have none, and see so without taking the lock.
+  std::atomic<bool> asyncWaiting_{false};
   std::vector<std::string> errors_;
 };
 

@@ -4,15 +4,25 @@
 namespace tk {
 
 void RecordingCanvas::beginFrame(double viewX, double viewY) {
-  ops_.clear();
+  used_ = 0;
   clip_.reset();
   viewX_ = viewX;
   viewY_ = viewY;
 }
 
-DrawOp RecordingCanvas::base(DrawOp::Kind k) const {
-  DrawOp op;
+DrawOp& RecordingCanvas::next(DrawOp::Kind k) {
+  if (used_ == ops_.size()) ops_.emplace_back();
+  DrawOp& op = ops_[used_++];
+  std::string text = std::move(op.text);
+  text.clear();
+  op = DrawOp{};
+  op.text = std::move(text);
   op.kind = k;
+  return op;
+}
+
+DrawOp& RecordingCanvas::base(DrawOp::Kind k) {
+  DrawOp& op = next(k);
   op.color = text_.color;
   op.alpha = text_.alpha;
   op.font = text_.font;
@@ -24,8 +34,7 @@ DrawOp RecordingCanvas::base(DrawOp::Kind k) const {
 
 void RecordingCanvas::drawSprite(SpriteId sprite, int frame, double x, double y, double xscale,
                                  double yscale, double angle, Color blend, double alpha) {
-  DrawOp op;
-  op.kind = DrawOp::Sprite;
+  DrawOp& op = next(DrawOp::Sprite);
   op.sprite = sprite;
   op.frame = frame;
   op.x = x;
@@ -35,51 +44,46 @@ void RecordingCanvas::drawSprite(SpriteId sprite, int frame, double x, double y,
   op.angle = angle;
   op.color = blend;
   op.alpha = alpha;
-  ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::drawText(double x, double y, const std::string& utf8) {
-  DrawOp op = base(DrawOp::Text);
+  DrawOp& op = base(DrawOp::Text);
   op.x = x;
   op.y = y;
   op.text = utf8;
-  ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::drawTextOutlined(double x, double y, const std::string& utf8, Color outline,
                                        double width) {
-  DrawOp op = base(DrawOp::TextOutlined);
+  DrawOp& op = base(DrawOp::TextOutlined);
   op.x = x;
   op.y = y;
   op.text = utf8;
   op.back = outline;
   op.amount = width;
-  ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::drawRect(double x1, double y1, double x2, double y2, bool outline) {
-  DrawOp op = base(DrawOp::Rect);
+  DrawOp& op = base(DrawOp::Rect);
   op.x = x1;
   op.y = y1;
   op.x2 = x2;
   op.y2 = y2;
   op.outline = outline;
-  ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::drawCircle(double x, double y, double r, bool outline) {
-  DrawOp op = base(DrawOp::Circle);
+  DrawOp& op = base(DrawOp::Circle);
   op.x = x;
   op.y = y;
   op.x2 = r;
   op.outline = outline;
-  ops_.push_back(std::move(op));
 }
 
 void RecordingCanvas::drawHealthBar(double x1, double y1, double x2, double y2, double amount,
                                     Color back, Color minColor, Color maxColor, int direction,
                                     bool showBack, bool showBorder) {
-  DrawOp op = base(DrawOp::HealthBar);
+  DrawOp& op = base(DrawOp::HealthBar);
   op.x = x1;
   op.y = y1;
   op.x2 = x2;
@@ -91,7 +95,6 @@ void RecordingCanvas::drawHealthBar(double x1, double y1, double x2, double y2, 
   op.frame = direction;
   op.outline = showBorder;
   op.xscale = showBack ? 1 : 0;
-  ops_.push_back(std::move(op));
 }
 
 double RecordingCanvas::textWidth(const std::string& utf8) {
@@ -103,13 +106,13 @@ double RecordingCanvas::textHeight(const std::string& utf8) {
 
 std::vector<const DrawOp*> RecordingCanvas::texts() const {
   std::vector<const DrawOp*> out;
-  for (const auto& op : ops_)
+  for (const auto& op : ops())
     if (op.kind == DrawOp::Text || op.kind == DrawOp::TextOutlined) out.push_back(&op);
   return out;
 }
 
 const DrawOp* RecordingCanvas::findText(const std::string& text) const {
-  for (const auto& op : ops_)
+  for (const auto& op : ops())
     if ((op.kind == DrawOp::Text || op.kind == DrawOp::TextOutlined) && op.text == text) return &op;
   return nullptr;
 }
@@ -117,7 +120,7 @@ const DrawOp* RecordingCanvas::findText(const std::string& text) const {
 std::vector<const DrawOp*> RecordingCanvas::spritesNamed(const std::string& spriteName) const {
   std::vector<const DrawOp*> out;
   SpriteId id = assets_.findSprite(spriteName);
-  for (const auto& op : ops_)
+  for (const auto& op : ops())
     if (op.kind == DrawOp::Sprite && op.sprite == id) out.push_back(&op);
   return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 // The headless canvas: draws nothing, keeps what the last frame drew so that tests can read it.
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class RecordingCanvas : public Canvas {
   double textHeight(const std::string& utf8) override;
 
   // What the last frame drew, in drawing order.
-  const std::vector<DrawOp>& ops() const { return ops_; }
+  std::span<const DrawOp> ops() const { return {ops_.data(), used_}; }
   std::vector<const DrawOp*> texts() const;
   const DrawOp* findText(const std::string& text) const;
   std::vector<const DrawOp*> spritesNamed(const std::string& spriteName) const;
@@ -56,10 +57,14 @@ class RecordingCanvas : public Canvas {
   double viewY() const { return viewY_; }
 
  private:
-  DrawOp base(DrawOp::Kind k) const;
+  // The next record, every field reset: the records of earlier frames are written over in place,
+  // so their texts keep their memory and a frame allocates nothing.
+  DrawOp& next(DrawOp::Kind k);
+  DrawOp& base(DrawOp::Kind k);  // next(), with the shared text settings and the clip
   const Assets& assets_;
   TextMeasure* measure_;
   std::vector<DrawOp> ops_;
+  size_t used_ = 0;
   double viewX_ = 0, viewY_ = 0;
 };
 
