@@ -13,6 +13,9 @@ void RecordingCanvas::beginFrame(double viewX, double viewY) {
 DrawOp& RecordingCanvas::next(DrawOp::Kind k) {
   if (used_ == ops_.size()) ops_.emplace_back();
   DrawOp& op = ops_[used_++];
+  // A sprite's record sets only a sprite's fields: over an earlier sprite's, the rest are still
+  // at their defaults (most records of a busy frame are particles).
+  if (k == DrawOp::Sprite && op.kind == DrawOp::Sprite) return op;
   std::string text = std::move(op.text);
   text.clear();
   op = DrawOp{};
@@ -97,12 +100,22 @@ void RecordingCanvas::drawHealthBar(double x1, double y1, double x2, double y2, 
   op.xscale = showBack ? 1 : 0;
 }
 
-double RecordingCanvas::textWidth(const std::string& utf8) {
-  return measureTextWidth(measure_, assets_, text_.font, utf8);
+double RecordingCanvas::measured(char what, const std::string& utf8) {
+  key_.assign(1, what);
+  key_.append(std::to_string(text_.font));
+  key_.push_back('\n');
+  key_.append(utf8);
+  auto it = measured_.find(key_);
+  if (it != measured_.end()) return it->second;
+  double size = what == 'w' ? measureTextWidth(measure_, assets_, text_.font, utf8)
+                            : measureTextHeight(measure_, assets_, text_.font, utf8);
+  if (measured_.size() >= 4096) measured_.clear();  // texts that change every frame
+  measured_.emplace(key_, size);
+  return size;
 }
-double RecordingCanvas::textHeight(const std::string& utf8) {
-  return measureTextHeight(measure_, assets_, text_.font, utf8);
-}
+
+double RecordingCanvas::textWidth(const std::string& utf8) { return measured('w', utf8); }
+double RecordingCanvas::textHeight(const std::string& utf8) { return measured('h', utf8); }
 
 std::vector<const DrawOp*> RecordingCanvas::texts() const {
   std::vector<const DrawOp*> out;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -31,7 +32,10 @@ class RecordingCanvas : public Canvas {
  public:
   RecordingCanvas(const Assets& assets, TextMeasure* measure = nullptr)
       : assets_(assets), measure_(measure) {}
-  void setMeasure(TextMeasure* m) { measure_ = m; }
+  void setMeasure(TextMeasure* m) {
+    measure_ = m;
+    measured_.clear();
+  }
 
   void beginFrame(double viewX, double viewY) override;
   void endFrame() override {}
@@ -61,10 +65,15 @@ class RecordingCanvas : public Canvas {
   // so their texts keep their memory and a frame allocates nothing.
   DrawOp& next(DrawOp::Kind k);
   DrawOp& base(DrawOp::Kind k);  // next(), with the shared text settings and the clip
+  // A text's size, by font, height or width, and text: the same few texts are measured every
+  // frame, and shaping them each time cost more than the rest of a headless frame.
+  double measured(char what, const std::string& utf8);
   const Assets& assets_;
   TextMeasure* measure_;
   std::vector<DrawOp> ops_;
   size_t used_ = 0;
+  std::unordered_map<std::string, double> measured_;
+  std::string key_;
   double viewX_ = 0, viewY_ = 0;
 };
 
