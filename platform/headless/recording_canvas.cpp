@@ -4,22 +4,14 @@
 namespace tk {
 
 void RecordingCanvas::beginFrame(double viewX, double viewY) {
-  used_ = 0;
+  ops_.clear();
   clip_.reset();
   viewX_ = viewX;
   viewY_ = viewY;
 }
 
 DrawOp& RecordingCanvas::next(DrawOp::Kind k) {
-  if (used_ == ops_.size()) ops_.emplace_back();
-  DrawOp& op = ops_[used_++];
-  // A sprite's record sets only a sprite's fields: over an earlier sprite's, the rest are still
-  // at their defaults (most records of a busy frame are particles).
-  if (k == DrawOp::Sprite && op.kind == DrawOp::Sprite) return op;
-  std::string text = std::move(op.text);
-  text.clear();
-  op = DrawOp{};
-  op.text = std::move(text);
+  DrawOp& op = ops_.emplace_back();
   op.kind = k;
   return op;
 }
@@ -119,13 +111,13 @@ double RecordingCanvas::textHeight(const std::string& utf8) { return measured('h
 
 std::vector<const DrawOp*> RecordingCanvas::texts() const {
   std::vector<const DrawOp*> out;
-  for (const auto& op : ops())
+  for (const auto& op : ops_)
     if (op.kind == DrawOp::Text || op.kind == DrawOp::TextOutlined) out.push_back(&op);
   return out;
 }
 
 const DrawOp* RecordingCanvas::findText(const std::string& text) const {
-  for (const auto& op : ops())
+  for (const auto& op : ops_)
     if ((op.kind == DrawOp::Text || op.kind == DrawOp::TextOutlined) && op.text == text) return &op;
   return nullptr;
 }
@@ -133,7 +125,7 @@ const DrawOp* RecordingCanvas::findText(const std::string& text) const {
 std::vector<const DrawOp*> RecordingCanvas::spritesNamed(const std::string& spriteName) const {
   std::vector<const DrawOp*> out;
   SpriteId id = assets_.findSprite(spriteName);
-  for (const auto& op : ops())
+  for (const auto& op : ops_)
     if (op.kind == DrawOp::Sprite && op.sprite == id) out.push_back(&op);
   return out;
 }

@@ -2,7 +2,6 @@
 #pragma once
 // The headless canvas: draws nothing, keeps what the last frame drew so that tests can read it.
 #include <optional>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,7 +52,7 @@ class RecordingCanvas : public Canvas {
   double textHeight(const std::string& utf8) override;
 
   // What the last frame drew, in drawing order.
-  std::span<const DrawOp> ops() const { return {ops_.data(), used_}; }
+  const std::vector<DrawOp>& ops() const { return ops_; }
   std::vector<const DrawOp*> texts() const;
   const DrawOp* findText(const std::string& text) const;
   std::vector<const DrawOp*> spritesNamed(const std::string& spriteName) const;
@@ -61,8 +60,8 @@ class RecordingCanvas : public Canvas {
   double viewY() const { return viewY_; }
 
  private:
-  // The next record, every field reset: the records of earlier frames are written over in place,
-  // so their texts keep their memory and a frame allocates nothing.
+  // The next record, made in place at the end of the list (whose memory lives on from frame to
+  // frame), its fields at their defaults.
   DrawOp& next(DrawOp::Kind k);
   DrawOp& base(DrawOp::Kind k);  // next(), with the shared text settings and the clip
   // A text's size, by font, height or width, and text: the same few texts are measured every
@@ -71,7 +70,6 @@ class RecordingCanvas : public Canvas {
   const Assets& assets_;
   TextMeasure* measure_;
   std::vector<DrawOp> ops_;
-  size_t used_ = 0;
   std::unordered_map<std::string, double> measured_;
   std::string key_;
   double viewX_ = 0, viewY_ = 0;
