@@ -101,6 +101,9 @@ int runHeadless(const Options& o) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tronkel-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return fail("cannot make a temporary data folder");
     scratch.path = so.dataDir = tmpl;
+    // The scratch folder goes when the run ends: nothing in it has to outlive a crash, so saves
+    // are not forced to the disk.
+    so.sync = false;
   } else {
     so.dataDir = o.dataDir;
   }

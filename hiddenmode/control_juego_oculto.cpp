@@ -106,16 +106,15 @@ void enemigo::onDraw() {
   g.canvas().drawSprite(g.assets().sprite("spr_enemigo2"), 0, x, y, 0.4, 0.4, angle);
 }
 
-bool enemigo::listensTo(const tk::Entity& other) const {
-  // The enemy that ended the run stays to end it: a late bullet does not take it away.
-  return other.is<personaje_oculto>() || (other.is<BalaOculto>() && alarm[kAlarmFin] < 0);
-}
+TK_LISTENS_TO(enemigo, personaje_oculto, BalaOculto)
 
 void enemigo::onContact(tk::Entity& other) {
   if (other.is<personaje_oculto>()) {
     tocarPersonaje();
     return;
   }
+  // The enemy that ended the run stays to end it: a late bullet does not take it away.
+  if (alarm[kAlarmFin] >= 0) return;
   destroy();
   globals(game()).puntos += 1;
 }

@@ -30,7 +30,7 @@ class enemigo : public tk::Entity {
   void onStep() override;
   void onAlarm(int index) override;
   void onDraw() override;
-  bool listensTo(const tk::Entity& other) const override;
+  TK_LISTENS
   void onContact(tk::Entity& other) override;
 
   static constexpr int kAlarmFin = 0;  // the end of the run after reaching the character

@@ -92,7 +92,7 @@ void BalaOculto::onCreate() {
   angle = direction;
 }
 
-bool BalaOculto::listensTo(const tk::Entity& other) const { return other.is<enemigo>(); }
+TK_LISTENS_TO(BalaOculto, enemigo)
 
 void BalaOculto::onContact(tk::Entity&) {
   playIfSoundOn(game(), "snd_golpe");

@@ -31,7 +31,7 @@ class BalaOculto : public tk::Entity {
  public:
   void onCreate() override;
   void onLeaveRoom() override { destroy(); }
-  bool listensTo(const tk::Entity& other) const override;
+  TK_LISTENS
   void onContact(tk::Entity& other) override;
 
   static constexpr double kVelocidad = 20;

@@ -32,9 +32,7 @@ void ganar(tk::Entity& at, int puntos) {
 
 void enemigo_juego::onCreate() { touches = true; }
 
-bool enemigo_juego::listensTo(const tk::Entity& other) const {
-  return other.is<personaje>() || other.is<disparo>() || other.is<poder_activado>();
-}
+TK_LISTENS_TO(enemigo_juego, personaje, disparo, poder_activado)
 
 void enemigo_juego::onContact(tk::Entity& other) {
   if (other.is<personaje>()) {

@@ -13,7 +13,7 @@ class enemigo_juego : public tk::Entity {
   void onCreate() override;
   void onLeaveRoom() override { destroy(); }
   void onAlarm(int index) override;
-  bool listensTo(const tk::Entity& other) const override;
+  TK_LISTENS
   void onContact(tk::Entity& other) override;
 
   static constexpr int kAlarmFin = 11;  // the end of the run after touching the character

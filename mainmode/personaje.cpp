@@ -100,10 +100,7 @@ void disparo::onCreate() {
   setSpeedDirection(kVelocidadBala, 0 + g.random().real(-kDispersion, kDispersion));
 }
 
-bool disparo::listensTo(const tk::Entity& other) const {
-  return other.is<enemigo2>() || other.is<enemigo1>() || other.is<balapopo>() ||
-         other.is<enemigo_grande>();
-}
+TK_LISTENS_TO(disparo, enemigo2, enemigo1, balapopo, enemigo_grande)
 
 void disparo::onContact(tk::Entity& other) {
   tk::Game& g = game();

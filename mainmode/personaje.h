@@ -37,7 +37,7 @@ class disparo : public tk::Entity {
  public:
   void onCreate() override;
   void onLeaveRoom() override { destroy(); }
-  bool listensTo(const tk::Entity& other) const override;
+  TK_LISTENS
   void onContact(tk::Entity& other) override;
 
  protected:

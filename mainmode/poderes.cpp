@@ -39,7 +39,7 @@ void recogible::onStep() {
   if (alpha > 1) itemalfa = -itemalfa;
 }
 
-bool recogible::listensTo(const tk::Entity& other) const { return other.is<personaje>(); }
+TK_LISTENS_TO(recogible, personaje)
 
 void recogible::onContact(tk::Entity& other) {
   tk::Game& g = game();

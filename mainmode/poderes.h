@@ -13,7 +13,7 @@ class recogible : public tk::Entity {
   void onCreate() override;
   void onStep() override;
   void onLeaveRoom() override { destroy(); }
-  bool listensTo(const tk::Entity& other) const override;
+  TK_LISTENS
   void onContact(tk::Entity& other) override;
 
   double velocidad = 0;

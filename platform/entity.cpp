@@ -9,6 +9,14 @@
 
 namespace tk {
 
+bool KindInfo::hears(const KindInfo& other) const {
+  if (!listens) return false;
+  for (const KindInfo* const* k = listens(); *k; ++k)
+    for (const KindInfo* o = &other; o; o = o->parent)
+      if (o == *k) return true;
+  return false;
+}
+
 void Entity::destroy() {
   if (!alive_) return;
   alive_ = false;
@@ -20,13 +28,9 @@ void Entity::drawSelf() {
   game().canvas().drawSprite(sprite, int(frame), x, y, xscale, yscale, angle, blend, alpha);
 }
 
-Box Entity::box() const {
-  SpriteId shape = mask != kNoSprite ? mask : sprite;
-  if (shape == kNoSprite) return Box{x, y, x, y};
-  Box l = game_->assets().localBox(shape);
-  double x1 = x + l.left * xscale, x2 = x + l.right * xscale;
-  double y1 = y + l.top * yscale, y2 = y + l.bottom * yscale;
-  return Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+void Entity::localBoxOf(SpriteId shape) const {
+  boxLocal_ = game_->assets().localBox(shape);
+  boxShape_ = shape;
 }
 
 bool Entity::arriveWithin(double tx, double ty, double step) {

@@ -18,19 +18,47 @@ class Game;
 struct KindInfo {
   const char* name;
   const KindInfo* parent;
+  // The kinds and families its contact handler hears, as a list ending in nullptr; nullptr when
+  // the kind is asked pair by pair (listensTo). A function, because kinds that hear each other
+  // name each other, and the list is read only once both are whole.
+  const KindInfo* const* (*listens)() = nullptr;
+  // Does this kind's list name the other kind or one of its families?
+  bool hears(const KindInfo& other) const;
 };
 
+// A kind names what it listens to with TK_LISTENS; without it, its own family's list holds.
+template <class T>
+constexpr auto listensOf() -> const KindInfo* const* (*)() {
+  if constexpr (requires { T::listenKinds(); })
+    return &T::listenKinds;
+  else
+    return nullptr;
+}
+
+template <class... Kinds>
+const KindInfo* const* kindList() {
+  static const KindInfo* const list[] = {&Kinds::kindInfo()..., nullptr};
+  return list;
+}
+
 // Declares a kind: its name string kName, its KindInfo and its family.
-#define TK_KIND(Name, Base)                                          \
- public:                                                             \
-  static constexpr const char* kName = #Name;                        \
-  static const ::tk::KindInfo& kindInfo() {                          \
-    static const ::tk::KindInfo info{#Name, &Base::kindInfo()};      \
-    return info;                                                     \
-  }                                                                  \
-  const ::tk::KindInfo& kind() const override { return kindInfo(); } \
-                                                                     \
+#define TK_KIND(Name, Base)                                                                \
+ public:                                                                                   \
+  static constexpr const char* kName = #Name;                                              \
+  static const ::tk::KindInfo& kindInfo() {                                                \
+    static const ::tk::KindInfo tkInfo{#Name, &Base::kindInfo(), ::tk::listensOf<Name>()}; \
+    return tkInfo;                                                                         \
+  }                                                                                        \
+  const ::tk::KindInfo& kind() const override { return kindInfo(); }                       \
+                                                                                           \
  private:
+
+// Declares, in a kind's public part, the kinds and families whose touch runs its onContact: the
+// runtime then reads a table instead of asking every pair. The list is given in the kind's
+// source file with TK_LISTENS_TO, where the listened kinds are known.
+#define TK_LISTENS static const ::tk::KindInfo* const* listenKinds();
+#define TK_LISTENS_TO(Name, ...) \
+  const ::tk::KindInfo* const* Name::listenKinds() { return ::tk::kindList<__VA_ARGS__>(); }
 
 inline constexpr int kAlarms = 12;
 
@@ -73,7 +101,8 @@ class Entity {
   virtual void onTap() {}      // a tap on this entity (the one tap rule of the input)
   virtual void onGlobalPress() {}
   virtual void onGlobalRelease() {}
-  // Contacts: the runtime calls onContact for every touching pair where listensTo is true.
+  // Contacts: the runtime calls onContact for every touching pair whose other side is of a kind
+  // this kind listens to (TK_LISTENS), or, for a kind that names none, where listensTo is true.
   // Kinds that have contact handlers set `touches` so that the broad phase considers them.
   virtual bool listensTo(const Entity& /*other*/) const { return false; }
   virtual void onContact(Entity& /*other*/) {}
@@ -114,7 +143,15 @@ class Entity {
   void drawSelf();
   bool hasShape() const { return (mask != kNoSprite ? mask : sprite) != kNoSprite; }
   // The contact box: the shape's box times the scale around the origin (a point without shape).
-  Box box() const;
+  Box box() const {
+    SpriteId shape = mask != kNoSprite ? mask : sprite;
+    if (shape == kNoSprite) return Box{x, y, x, y};
+    if (shape != boxShape_) localBoxOf(shape);
+    double x1 = x + boxLocal_.left * xscale, x2 = x + boxLocal_.right * xscale;
+    double y1 = y + boxLocal_.top * yscale, y2 = y + boxLocal_.bottom * yscale;
+    // As std::min and std::max choose, without <algorithm> in every kind's header.
+    return Box{x2 < x1 ? x2 : x1, y2 < y1 ? y2 : y1, x1 < x2 ? x2 : x1, y1 < y2 ? y2 : y1};
+  }
   bool containsPoint(double px, double py) const { return hasShape() && box().contains(px, py); }
   void setSpeedDirection(double s, double dir) {
     speed = s;
@@ -135,12 +172,17 @@ class Entity {
  private:
   // Lands on the target when it is within one step; false when it is farther.
   bool arriveWithin(double tx, double ty, double step);
+  void localBoxOf(SpriteId shape) const;
   friend class Game;
   void advancePath();
 
   Game* game_ = nullptr;
   const KindInfo* kind_ = nullptr;  // set on adoption, when the entity is whole
   int id_ = 0;
+  uint16_t kindIndex_ = 0;  // the game's number for kind_, into its table of who listens
+  // The shape's box around its origin, unscaled, as last looked up.
+  mutable SpriteId boxShape_ = kNoSprite;
+  mutable Box boxLocal_{};
   bool alive_ = true;
   bool active_ = true;
   bool outside_ = false;

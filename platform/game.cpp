@@ -73,11 +73,39 @@ bool Game::settleRoomChange() {
 void Game::adopt(std::unique_ptr<Entity> e, double x, double y, int depth) {
   e->game_ = this;
   e->kind_ = &e->kind();
+  e->kindIndex_ = kindNumber(*e->kind_);
   e->id_ = nextId_++;
   e->x = e->xstart = x;
   e->y = e->ystart = y;
   e->depth = depth;
   entities_.push_back(std::move(e));
+}
+
+uint16_t Game::kindNumber(const KindInfo& kind) {
+  auto [it, fresh] = kindNumbers_.try_emplace(&kind, uint16_t(kindsByNumber_.size()));
+  if (!fresh) return it->second;
+  if (kindsByNumber_.size() == 0xffff) fatal("too many entity kinds");
+  kindsByNumber_.push_back(&kind);
+  const size_t n = kindsByNumber_.size();
+  if (n > listenStride_) {
+    // Room for twice as many kinds: the table is rebuilt a handful of times in a run.
+    size_t stride = std::max<size_t>(64, listenStride_ * 2);
+    std::vector<uint8_t> table(stride * stride, kDeaf);
+    for (size_t a = 0; a + 1 < n; ++a)
+      for (size_t b = 0; b + 1 < n; ++b) table[a * stride + b] = hears(uint16_t(a), uint16_t(b));
+    listenTable_.swap(table);
+    listenStride_ = stride;
+  }
+  auto rule = [](const KindInfo& l, const KindInfo& o) -> uint8_t {
+    if (!l.listens) return kAsk;
+    return l.hears(o) ? kListens : kDeaf;
+  };
+  const size_t k = n - 1;
+  for (size_t o = 0; o < n; ++o) {
+    listenTable_[k * listenStride_ + o] = rule(kind, *kindsByNumber_[o]);
+    listenTable_[o * listenStride_ + k] = rule(*kindsByNumber_[o], kind);
+  }
+  return it->second;
 }
 
 Entity* Game::find(int id) const {
@@ -127,6 +155,7 @@ ParticleSystem* Game::particleSystem(int id) {
 void Game::post(AsyncEvent event) {
   std::lock_guard lock(asyncMutex_);
   asyncQueue_.push_back(std::move(event));
+  asyncWaiting_.store(true, std::memory_order_release);
 }
 
 Canvas& Game::canvas() {
@@ -168,10 +197,12 @@ void Game::frame() {
 }
 
 bool Game::deliverAsync() {
+  if (!asyncWaiting_.load(std::memory_order_acquire)) return false;
   std::vector<AsyncEvent> events;
   {
     std::lock_guard lock(asyncMutex_);
     events.swap(asyncQueue_);
+    asyncWaiting_.store(false, std::memory_order_relaxed);
   }
   bool changed = false;
   for (const AsyncEvent& ev : events) {
@@ -300,6 +331,8 @@ bool Game::runEach(void (Entity::*handler)()) {
 void Game::runMotion() {
   const double w = room_->width, h = room_->height;
   size_t n = entities_.size();
+  motionBoxes_.resize(n);
+  motionBoxesFresh_ = true;
   for (size_t i = 0; i < n; ++i) {
     Entity* e = entities_[i].get();
     if (!e->alive_ || !e->active_) continue;
@@ -325,9 +358,11 @@ void Game::runMotion() {
       e->speed = e->speed > 0 ? std::max(0.0, e->speed - e->friction)
                               : std::min(0.0, e->speed + e->friction);
     Box b = e->box();
+    motionBoxes_[i] = b;
     bool outside = b.right < 0 || b.left > w || b.bottom < 0 || b.top > h;
     if (outside && !e->outside_) {
       e->outside_ = true;
+      motionBoxesFresh_ = false;  // the handler may move anything
       e->onLeaveRoom();
       if (changePending()) return;  // settled by the caller
     } else if (!outside) {
@@ -344,10 +379,13 @@ bool Game::runContacts() {
   std::vector<uint64_t>& pairs = contactPairs_;
   items.clear();
   pairs.clear();
+  // Motion has worked out the boxes already, unless a handler ran since.
+  const bool fresh = motionBoxesFresh_ && motionBoxes_.size() == entities_.size();
+  motionBoxesFresh_ = false;
   for (size_t i = 0; i < entities_.size(); ++i) {
     Entity* e = entities_[i].get();
     if (e->alive_ && e->active_ && e->hasShape())
-      items.push_back({e->box(), uint32_t(i), e->touches});
+      items.push_back({fresh ? motionBoxes_[i] : e->box(), uint32_t(i), e->kindIndex_, e->touches});
   }
   // Sweep along x: only boxes whose x ranges meet are compared.
   std::sort(items.begin(), items.end(), [](const ContactItem& a, const ContactItem& b) {
@@ -359,6 +397,10 @@ bool Game::runContacts() {
     for (size_t j = i + 1; j < n && items[j].box.left <= a.box.right; ++j) {
       const ContactItem& b = items[j];
       if (!a.touches && !b.touches) continue;
+      // Pairs where neither side hears the other are left out by the table alone.
+      if ((!a.touches || hears(a.kind, b.kind) == kDeaf) &&
+          (!b.touches || hears(b.kind, a.kind) == kDeaf))
+        continue;
       if (!a.box.overlaps(b.box)) continue;
       // The lower index in the high half: sorted keys run in creation order of both sides.
       uint32_t lo = std::min(a.index, b.index), hi = std::max(a.index, b.index);
@@ -371,8 +413,13 @@ bool Game::runContacts() {
     Entity* a = entities_[key >> 32].get();
     Entity* b = entities_[key & 0xffff'ffffU].get();
     if (!a->alive_ || !b->alive_ || !a->active_ || !b->active_) continue;
-    bool la = a->touches && a->listensTo(*b);
-    bool lb = b->touches && b->listensTo(*a);
+    auto listens = [this](const Entity& l, const Entity& o) {
+      if (!l.touches) return false;
+      uint8_t rule = hears(l.kindIndex_, o.kindIndex_);
+      return rule == kListens || (rule == kAsk && l.listensTo(o));
+    };
+    bool la = listens(*a, *b);
+    bool lb = listens(*b, *a);
     // Both sides of a contact run, even when the first side destroyed its own entity.
     if (la) {
       a->onContact(*b);
@@ -409,14 +456,8 @@ void Game::sortContactPairs() {
 
 void Game::draw() {
   if (!backends_.canvas) return;
-  struct Item {
-    int depth;
-    size_t order;
-    Entity* entity;
-    ParticleSystem* particles;
-  };
-  std::vector<Item> items;
-  items.reserve(entities_.size() + particleSystems_.size());
+  std::vector<DrawItem>& items = drawItems_;  // lives on: a frame allocates nothing here
+  items.clear();
   for (size_t i = 0; i < entities_.size(); ++i) {
     Entity* e = entities_[i].get();
     if (e->alive_ && e->active_ && e->visible) items.push_back({e->depth, i, e, nullptr});
@@ -425,8 +466,8 @@ void Game::draw() {
     if (!systemFrozen(ps))
       items.push_back(
           {ps.system->depth(), entities_.size() + size_t(id), nullptr, ps.system.get()});
-  // Higher depth first, so lower depths end on top.
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  // Higher depth first, so lower depths end on top; no two items share an order.
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
   });
   Canvas& c = *backends_.canvas;
@@ -434,7 +475,7 @@ void Game::draw() {
   drawing_ = true;
   if (room_ && room_->backdrop) room_->backdrop(*this);
   if (c.clip()) c.clearClip();
-  for (const Item& it : items) {
+  for (const DrawItem& it : items) {
     if (it.entity) {
       if (it.entity->alive_) it.entity->onDraw();
       if (c.clip()) c.clearClip();

@@ -2,6 +2,7 @@
 #pragma once
 // The runtime: rooms, the entity list, the frame order and room changes. It knows nothing of
 // the game; the game hands it rooms and entity kinds.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/assets.h"
@@ -251,14 +253,37 @@ class Game {
   struct ContactItem {
     Box box;
     uint32_t index;  // into entities_
+    uint16_t kind;   // kindIndex_
     bool touches;
   };
+  // Who listens to whom, by kind number: kListens, kDeaf, or kAsk for a kind that decides pair
+  // by pair. A row for every kind met so far; kinds are numbered as they are first adopted.
+  enum : uint8_t { kDeaf = 0, kListens = 1, kAsk = 2 };
+  uint16_t kindNumber(const KindInfo& kind);
+  uint8_t hears(uint16_t listener, uint16_t other) const {
+    return listenTable_[size_t(listener) * listenStride_ + other];
+  }
+  std::unordered_map<const KindInfo*, uint16_t> kindNumbers_;
+  std::vector<const KindInfo*> kindsByNumber_;
+  std::vector<uint8_t> listenTable_;
+  size_t listenStride_ = 0;
+  // Every entity's box as motion left it, by index into entities_; good for the contacts when
+  // no handler ran in between.
+  std::vector<Box> motionBoxes_;
+  bool motionBoxesFresh_ = false;
   std::vector<ContactItem> contactItems_;
   std::vector<uint64_t> contactPairs_;  // entity indices, the lower one in the high half
   std::vector<uint64_t> contactSorted_;
   std::vector<uint32_t> contactBuckets_;
   void sortContactPairs();  // into creation order of both sides
   bool drawing_ = false;
+  struct DrawItem {
+    int depth;
+    size_t order;
+    Entity* entity;
+    ParticleSystem* particles;
+  };
+  std::vector<DrawItem> drawItems_;
 
   struct OwnedSystem {
     std::unique_ptr<ParticleSystem> system;
@@ -270,6 +295,8 @@ class Game {
 
   std::mutex asyncMutex_;
   std::vector<AsyncEvent> asyncQueue_;
+  // asyncQueue_ has events: most frames have none, and see so without taking the lock.
+  std::atomic<bool> asyncWaiting_{false};
   std::vector<std::string> errors_;
 };
 

@@ -29,23 +29,29 @@ class ParticleSystem {
             Random& rnd);
   void update();
   void draw(Canvas& canvas) const;
-  size_t count() const { return particles_.size(); }
-  void clear() {
-    particles_.clear();
-    types_.clear();
-  }
+  size_t count() const { return size_.size() - dead_; }
+  void clear();
 
- private:
-  // A particle names its type by its place in types_: an explosion emits hundreds a second of
-  // only three types, and a plain record keeps the walk over them tight.
+  // The living particles in order of birth, for tests and measurements.
   struct Particle {
     double x, y, size, angle;
     int life, age;
-    uint32_t type;
   };
+  std::vector<Particle> living() const;
+
+ private:
+  // A field each, particle after particle in order of birth: the frame's walk over hundreds of
+  // them then runs on whole vectors. A particle that dies stays in place, skipped, until the
+  // dead are as many as the living; then they go in one walk, keeping the order. A particle
+  // names its type by its place in types_ (an explosion uses only three).
+  void dropDead();
   int depth_;
   std::vector<std::shared_ptr<const ParticleType>> types_;
-  std::vector<Particle> particles_;
+  std::vector<double> x_, y_, size_, angle_, sizeIncr_;
+  std::vector<int32_t> life_, age_;  // dead when age reaches life
+  std::vector<uint32_t> type_;
+  size_t dead_ = 0;
+  std::vector<double> incr_;  // each type's growth at the last update
 };
 
 }  // namespace tk

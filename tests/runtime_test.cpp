@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/game.h"
 #include "platform/headless/recording_canvas.h"
@@ -90,6 +91,46 @@ class tocado : public miembro_a {
   }
   bool listensTo(const Entity& o) const override { return o.is<tocador>(); }
   void onContact(Entity&) override { log("hit"); }
+};
+
+// The same two sides naming the kinds they hear instead of being asked pair by pair, and a kind
+// of the first family that names nothing of its own.
+class tocador_lista : public cuadro {
+  TK_KIND(tocador_lista, cuadro)
+ public:
+  TK_LISTENS
+  using cuadro::cuadro;
+  void onCreate() override {
+    cuadro::onCreate();
+    touches = true;
+  }
+  void onContact(Entity& o) override { log(std::string("contact:") + o.kindName()); }
+};
+class tocador_hijo : public tocador_lista {
+  TK_KIND(tocador_hijo, tocador_lista)
+ public:
+  using tocador_lista::tocador_lista;
+};
+class tocado_lista : public miembro_a {
+  TK_KIND(tocado_lista, miembro_a)
+ public:
+  TK_LISTENS
+  using miembro_a::miembro_a;
+  void onCreate() override {
+    miembro_a::onCreate();
+    touches = true;
+  }
+  void onContact(Entity&) override { log("hit"); }
+};
+TK_LISTENS_TO(tocador_lista, familia)
+TK_LISTENS_TO(tocado_lista, tocador_lista)
+
+// Many kinds that only fill the game's numbering of kinds.
+template <int N>
+class numerado : public cuadro {
+  TK_KIND(numerado, cuadro)
+ public:
+  using cuadro::cuadro;
 };
 
 class mover : public cuadro {
@@ -368,6 +409,78 @@ TEST_F(RuntimeTest, CrowdedContactsRunInCreationOrderOfBothSides) {
   EXPECT_EQ(seen, expected);
 }
 
+// Kinds that name what they hear, their children, and kinds that are asked, in one crowd: every
+// touching pair runs the sides that hear the other, the earlier entity first.
+TEST_F(RuntimeTest, NamedListeningRunsInCreationOrderBesideAskedKinds) {
+  game->start("rm_a");
+  Trace hits;
+  std::vector<Entity*> all;
+  for (int i = 0; i < 160; ++i) {
+    double x = game->random().real(0, 600), y = game->random().real(0, 400);
+    std::string tag = std::to_string(i) + ":";
+    switch (i % 4) {
+      case 0:
+        all.push_back(&game->create<tocador_lista>(x, y, 0, &hits, tag));
+        break;
+      case 1:
+        all.push_back(&game->create<tocado_lista>(x, y, 0, &hits, tag));
+        break;
+      case 2:
+        all.push_back(&game->create<tocador_hijo>(x, y, 0, &hits, tag));
+        break;
+      default:
+        all.push_back(&game->create<tocado>(x, y, 0, &hits, tag));
+    }
+  }
+  // By hand: the named lists hear families; tocado asks for tocador, which is not in the crowd.
+  auto hears = [&](size_t a, size_t b) {
+    if (a % 4 == 0 || a % 4 == 2) return b % 4 == 1 || b % 4 == 3;  // familia
+    if (a % 4 == 1) return b % 4 == 0 || b % 4 == 2;                // tocador_lista and its child
+    return false;
+  };
+  auto side = [&](size_t a, size_t b) {
+    return std::to_string(a) +
+           (a % 4 == 1 || a % 4 == 3 ? ":hit" : std::string(":contact:") + all[b]->kindName());
+  };
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      if (!all[i]->box().overlaps(all[j]->box())) continue;
+      if (hears(i, j)) expected.push_back(side(i, j));
+      if (hears(j, i)) expected.push_back(side(j, i));
+    }
+  frames(1);
+  std::vector<std::string> seen;
+  for (const std::string& e : hits.events)
+    if (e.find("step") == e.npos) seen.push_back(e);
+  EXPECT_GT(expected.size(), 100u);
+  EXPECT_EQ(seen, expected);
+}
+
+// The table of who hears whom grows as kinds are met: pairs of kinds numbered before and after
+// it grew still find each other, and a kind met late hears one met early.
+TEST_F(RuntimeTest, NamedListeningHoldsAsManyKindsAreMet) {
+  game->start("rm_a");
+  game->create<tocador_lista>(100, 100, 0, &t, "early:");
+  game->create<tocado_lista>(150, 100, 0, &t, "early-hit:");
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    (game->create<numerado<N>>(1800, 1000 - 4 * N, 0), ...);
+  }
+  (std::make_integer_sequence<int, 150>{});
+  game->create<tocador_hijo>(600, 600, 0, &t, "late:");
+  game->create<tocado>(650, 600, 0, &t, "asked:");
+  game->create<tocado_lista>(900, 600, 0, &t, "late-hit:");
+  game->create<tocador_lista>(950, 600, 0, &t, "mixed:");
+  frames(1);
+  for (const char* e : {"early:contact:tocado_lista", "early-hit:hit", "late:contact:tocado",
+                        "late-hit:hit", "mixed:contact:tocado_lista"})
+    EXPECT_TRUE(t.has(e)) << e;
+  EXPECT_FALSE(t.has("asked:hit"));  // tocado hears only tocador itself
+  EXPECT_EQ(std::count_if(t.events.begin(), t.events.end(),
+                          [](const std::string& e) { return e.find("step") == e.npos; }),
+            5);
+}
+
 TEST_F(RuntimeTest, DrawingGoesHigherDepthFirstAndSkipsDeactivated) {
   game->start("rm_a");
   game->create<cuadro>(1, 0, -5);
@@ -444,6 +557,60 @@ TEST_F(RuntimeTest, ParticlesFadeFromThreeQuartersAndDie) {
   }
   frames(9);
   EXPECT_EQ(game->particleSystem(ps)->count(), 0u);
+}
+
+// Bursts of several lives, emitted frame after frame: each frame draws exactly the living, in
+// order of birth, each at its own age and size, whoever died before or after it; a type whose
+// growth changes grows its particles by the new amount from then on.
+TEST_F(RuntimeTest, ParticlesOfManyLivesKeepTheirOrderAndAge) {
+  game->start("rm_a");
+  int ps = game->createParticleSystem(-10);
+  struct Kind {
+    int life;
+    double incr;
+  };
+  const Kind kinds[] = {{2, 0}, {6, -0.1}, {0, 0}, {4, 0.05}};
+  std::vector<std::shared_ptr<tk::ParticleType>> types;
+  for (const Kind& k : kinds) {
+    auto type = std::make_shared<tk::ParticleType>();
+    type->sprite = assets.sprite("spr_cuadro");
+    type->lifeMin = type->lifeMax = k.life;
+    type->sizeIncr = k.incr;
+    types.push_back(type);
+  }
+  struct Alive {
+    double x, size;
+    int life, age;
+    size_t kind;
+  };
+  std::vector<Alive> model;
+  for (int f = 0; f < 16; ++f) {
+    if (f == 5) types[3]->sizeIncr = -0.2;
+    for (size_t k = 0; k < types.size(); ++k) {
+      if (f >= 8 && k != 1) continue;  // then only the long ones, until all are gone
+      if (f >= 10) break;
+      double x = 100 * double(k) + f;
+      game->particleSystem(ps)->emit(types[k], x, 300, 1, game->random());
+      model.push_back({x, 1, kinds[k].life, 0, k});
+    }
+    std::vector<Alive> next;
+    for (Alive a : model) {
+      if (++a.age >= std::max(a.life, 1)) continue;
+      a.size = std::max(0.0, a.size + types[a.kind]->sizeIncr);
+      next.push_back(a);
+    }
+    model = next;
+    frames(1);
+    ASSERT_EQ(game->particleSystem(ps)->count(), model.size()) << "frame " << f;
+    ASSERT_EQ(canvas.ops().size(), model.size()) << "frame " << f;
+    for (size_t i = 0; i < model.size(); ++i) {
+      const auto& op = canvas.ops()[i];
+      EXPECT_EQ(op.x, model[i].x) << "frame " << f << " particle " << i;
+      EXPECT_EQ(op.xscale, model[i].size);
+      EXPECT_NEAR(op.alpha, 0.75 - 0.75 * double(model[i].age) / model[i].life, 1e-12);
+    }
+  }
+  EXPECT_TRUE(model.empty());
 }
 
 TEST_F(RuntimeTest, ViewTurnsDisplayPointsIntoRoomPoints) {

@@ -130,7 +130,7 @@ void CaidaZorvo::onCreate() {
 
 void CaidaZorvo::onStep() { y += velocidadcorazon; }
 
-bool CaidaZorvo::listensTo(const tk::Entity& other) const { return other.is<personaje_zorvo>(); }
+TK_LISTENS_TO(CaidaZorvo, personaje_zorvo)
 
 void corazon_zorvo::onCreate() {
   CaidaZorvo::onCreate();

@@ -53,7 +53,7 @@ class CaidaZorvo : public tk::Entity {
  public:
   void onCreate() override;
   void onStep() override;
-  bool listensTo(const tk::Entity& other) const override;
+  TK_LISTENS
   void onLeaveRoom() override { destroy(); }
 
   int velocidadcorazon = 5;

@@ -3,6 +3,7 @@
 // The headless canvas: draws nothing, keeps what the last frame drew so that tests can read it.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -30,7 +31,10 @@ class RecordingCanvas : public Canvas {
  public:
   RecordingCanvas(const Assets& assets, TextMeasure* measure = nullptr)
       : assets_(assets), measure_(measure) {}
-  void setMeasure(TextMeasure* m) { measure_ = m; }
+  void setMeasure(TextMeasure* m) {
+    measure_ = m;
+    measured_.clear();
+  }
 
   void beginFrame(double viewX, double viewY) override;
   void endFrame() override {}
@@ -56,10 +60,18 @@ class RecordingCanvas : public Canvas {
   double viewY() const { return viewY_; }
 
  private:
-  DrawOp base(DrawOp::Kind k) const;
+  // The next record, made in place at the end of the list (whose memory lives on from frame to
+  // frame), its fields at their defaults.
+  DrawOp& next(DrawOp::Kind k);
+  DrawOp& base(DrawOp::Kind k);  // next(), with the shared text settings and the clip
+  // A text's size, by font, height or width, and text: the same few texts are measured every
+  // frame, and shaping them each time cost more than the rest of a headless frame.
+  double measured(char what, const std::string& utf8);
   const Assets& assets_;
   TextMeasure* measure_;
   std::vector<DrawOp> ops_;
+  std::unordered_map<std::string, double> measured_;
+  std::string key_;
   double viewX_ = 0, viewY_ = 0;
 };
 

@@ -143,10 +143,12 @@ int CurlHttp::post(const std::string& url, const std::string& body) {
 }
 
 void CurlHttp::flushLog() {
+  if (!logWaiting_.load(std::memory_order_acquire)) return;
   std::vector<std::string> lines;
   {
     std::lock_guard lock(mutex_);
     lines.swap(pendingLog_);
+    logWaiting_.store(false, std::memory_order_relaxed);
   }
   if (options_.log)
     for (const std::string& line : lines) options_.log->line(line);
@@ -155,6 +157,7 @@ void CurlHttp::flushLog() {
 void CurlHttp::note(std::string line) {
   std::lock_guard lock(mutex_);
   pendingLog_.push_back(std::move(line));
+  logWaiting_.store(true, std::memory_order_release);
 }
 
 void CurlHttp::run() {

@@ -3,6 +3,7 @@
 // The real score-server client: libcurl on one worker thread. Form posts over HTTPS only, with
 // the certificate and host checks always on, time-outs and a cap on the reply size. Replies come
 // back through the given callback (from the worker thread) as Http events.
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -42,7 +43,8 @@ class CurlHttp : public Http {
   CurlHttp& operator=(const CurlHttp&) = delete;
 
   int post(const std::string& url, const std::string& body) override;
-  // Writes the failure lines that the worker has gathered since the last call.
+  // Writes the failure lines that the worker has gathered since the last call. Called every
+  // frame: without a line waiting it reads one flag and takes no lock.
   void flushLog();
 
   struct Transfer;  // one request on the worker
@@ -68,6 +70,7 @@ class CurlHttp : public Http {
   int nextHandle_ = 1;
   std::deque<Request> queue_;
   std::vector<std::string> pendingLog_;
+  std::atomic<bool> logWaiting_{false};            // pendingLog_ has lines
   std::vector<std::unique_ptr<Transfer>> active_;  // worker only
   std::thread worker_;
 };
