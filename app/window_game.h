@@ -61,7 +61,8 @@ class WindowGame {
   bool advertShown() const;
   // Writes a line for each picture shown, "PRESENTED_NS WORK_US SCREEN": the wall-clock time
   // once it was handed to the display, the microseconds of the game's own work for it since the
-  // turn's pump began, and the screen shown (bench/window_frames.sh reads it). The file stays the caller's.
+  // turn's pump began, and the screen shown (bench/window_frames.sh reads it). The file stays the
+  // caller's.
   void logFramesTo(std::FILE* file) { frameLog_ = file; }
 
  private:
