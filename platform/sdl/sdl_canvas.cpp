@@ -318,11 +318,21 @@ struct SdlCanvas::Impl {
   void dropUnused() {
     // Made for the first frames only: what they did not draw is not kept.
     std::erase_if(ahead, [](const auto& a) { return !a.second.forNext; });
+    bool dropped = forgetDrawn([&](int64_t key, uint64_t last) {
+      bool isBig = big(assets.spriteDef(tk::SpriteId(key >> 32)));
+      return !waiting.count(key) &&
+             frame - last >= (isBig ? kBigUnusedKeepFrames : kUnusedKeepFrames);
+    });
+    if (dropped) giveBackFreedMemory();
+  }
+
+  // Lets go of every drawn picture that `gone(key, frame last drawn)` picks, texture and all;
+  // true when one went.
+  template <class F>
+  bool forgetDrawn(F gone) {
     bool dropped = false;
     for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
-      bool isBig = big(assets.spriteDef(tk::SpriteId(it->first >> 32)));
-      if (waiting.count(it->first) ||
-          frame - it->second < (isBig ? kBigUnusedKeepFrames : kUnusedKeepFrames)) {
+      if (!gone(it->first, it->second)) {
         ++it;
         continue;
       }
@@ -332,7 +342,7 @@ struct SdlCanvas::Impl {
       it = lastDrawn.erase(it);
       dropped = true;
     }
-    if (dropped) giveBackFreedMemory();
+    return dropped;
   }
 
   const Picture& spritePicture(tk::SpriteId id, int frame) {
@@ -611,22 +621,12 @@ struct SdlCanvas::Impl {
       leftovers.push_back(std::move(it->second));
       it = making.erase(it);
     }
-    bool dropped = false;
-    for (auto it = lastDrawn.begin(); it != lastDrawn.end();) {
-      bool keep =
-          waiting.count(it->first)
-              ? !unwanted(it->first)
-              : it->second == frame || !big(assets.spriteDef(tk::SpriteId(it->first >> 32)));
-      if (keep) {
-        ++it;
-        continue;
-      }
-      dropTexture(it->first);
-      fitted.erase(it->first);
-      pictures.erase(it->first);
-      it = lastDrawn.erase(it);
-      dropped = true;
-    }
+    bool dropped = forgetDrawn([&](int64_t key, uint64_t last) {
+      bool keep = waiting.count(key)
+                      ? !unwanted(key)
+                      : last == frame || !big(assets.spriteDef(tk::SpriteId(key >> 32)));
+      return !keep;
+    });
     if (dropped) giveBackFreedMemory();
     for (auto [id, f] : next) makeAhead(id, f);
     startNextAhead();
