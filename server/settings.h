@@ -33,10 +33,13 @@ struct ServerSettings {
   bool forwardedFor = false;
 
   // The store.
-  int storeWorkers = 24;  // threads that run the store's calls, beside the connections' own
-  int dbPool = 24;        // PostgreSQL: connections at most, per server process
+  // Threads that run the store's calls, beside the connections' own. More is slower: measured
+  // with the game's mix at 1,000 connections, 12 did better than 24 on both engines (and 48
+  // worse still), the threads crowding the cores that the connections and the database need.
+  int storeWorkers = 12;
+  int dbPool = 12;                  // PostgreSQL: connections at most, per server process
   int dbConnectTimeoutSeconds = 5;  // PostgreSQL: time to wait for a new connection
-  int sqliteReaders = 24;           // SQLite: reading connections, 4 MiB of cache each
+  int sqliteReaders = 12;           // SQLite: reading connections, 4 MiB of cache each
   std::string markFile;             // default: beside an SQLite file, or in the data folder
   int pruneAfterDays = 365;         // `prune` removes the rows of seasons older than this
 

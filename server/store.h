@@ -52,9 +52,9 @@ struct StoreOptions {
   // A file beside the database that remembers which database handed out ids, and how many;
   // empty for none. A database that is gone, or another one, is refused while the mark names it.
   std::string markFile;
-  int pool = 24;           // PostgreSQL: connections at most
+  int pool = 12;           // PostgreSQL: connections at most
   int connectTimeout = 5;  // PostgreSQL: seconds to wait for a connection
-  int readers = 24;        // SQLite: reading connections, each with a bounded cache
+  int readers = 12;        // SQLite: reading connections, each with a bounded cache
 };
 
 class Store {
